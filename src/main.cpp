@@ -1,4 +1,6 @@
 #include "app/application.h"
+#include "app/windows.h"
+#include "main_window/form1.h"
 
 #include <QApplication>
 
@@ -7,5 +9,14 @@ int main(int argc, char *argv[])
     Application::prepareProcess();
     QApplication app(argc, argv);
     Application::installLocale(app);
-    return 0;
+
+    // The program runs while any of its windows is loaded, shown or not.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(&Windows::instance(), &Windows::lastWindowUnloaded, &app,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+
+    Windows::instance().Form1.show();
+    const int status = app.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/controlrow.h"
+
+#include <span>
+
+// The About window as designed.
+namespace FrmAboutLayout {
+
+constexpr int clientWidth = 5730; // twips
+constexpr int clientHeight = 3555;
+
+std::span<const ControlRow> rows();
+
+} // namespace FrmAboutLayout

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/form.h"
+
+#include <QRect>
+
+#include <functional>
+
+class Form1;
+class QPushButton;
+class TextBox;
+
+// The debug panel. Its commands write the main window's controls through the
+// main window's single instance, resolved anew for every operation; they never
+// read them. The panel's own state is only its captions and Command5's
+// visibility.
+class Form2 : public Form
+{
+    Q_OBJECT
+
+public:
+    Form2();
+
+    void Load() override;
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+
+    QPushButton *button(const QString &name) const;
+    TextBox *Text1() const;
+
+    // Where the panel's client area goes on a screen with the given available
+    // area: the stored place when the whole panel fits there, otherwise moved
+    // the least distance that puts it wholly on that area.
+    static QRect placeOnScreen(const QRect &client, const QMargins &frame, const QRect &available);
+
+private:
+    // Applies one write to the main window when it is loaded; never loads it.
+    void onMainWindow(const std::function<void(Form1 &)> &write) const;
+    void setLockList(bool locked);
+    void updateCommandsEnabled();
+    void connectClick(const char *buttonName, void (Form2::*handler)());
+};

@@ -1,0 +1,154 @@
+#include "form1.h"
+
+#include "about/frmabout.h"
+#include "app/appidentity.h"
+#include "app/errorguard.h"
+#include "app/formbuilder.h"
+#include "app/tabstrip.h"
+#include "app/twips.h"
+#include "app/windows.h"
+#include "browser/browserpane.h"
+#include "controls/clicklabel.h"
+#include "controls/framecontrol.h"
+#include "controls/textbox.h"
+#include "debug_panel/form2.h"
+#include "form1layout.h"
+#include "platform/msgbox.h"
+#include "platform/numberatstart.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+constexpr int aboutThreshold = 5;
+
+const char debugPrompt[] =
+        "是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
+        "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”";
+
+// The About counter as a 16-bit number: the nearest whole number of the text,
+// a half going to the even neighbour. A count too large to advance within 16
+// bits counts as the threshold, so the click offers debug mode; one below the
+// 16-bit range counts as its lowest value.
+int advancedCount(const QString &text)
+{
+    const double value = std::nearbyint(NumberAtStart::read(text));
+    if (!(value <= 32766))
+        return aboutThreshold;
+    const auto n = static_cast<qint16>(value < -32768 ? -32768 : value);
+    return n + 1;
+}
+
+} // namespace
+
+Form1::Form1()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(AppIdentity::title());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setBackground(Qt::black);
+    setFixedSize(Twips::size(Form1Layout::clientWidth, Form1Layout::clientHeight));
+    FormBuilder::build(this, Form1Layout::rows());
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connectClick("Home", &Form1::Home_Click);
+    connectClick("set", &Form1::set_Click);
+    connectClick("info", &Form1::info_Click);
+    textBox(QStringLiteral("search_box"))->setFocus();
+}
+
+TextBox *Form1::textBox(const QString &name) const
+{
+    return control<TextBox>(name);
+}
+
+TabStrip *Form1::SSTab1() const
+{
+    return control<TabStrip>(QStringLiteral("SSTab1"));
+}
+
+FrameControl *Form1::settings() const
+{
+    return control<FrameControl>(QStringLiteral("settings"));
+}
+
+BrowserPane *Form1::pane(const QString &name) const
+{
+    return control<BrowserPane>(name);
+}
+
+ClickLabel *Form1::picture(const QString &name) const
+{
+    return control<ClickLabel>(name);
+}
+
+void Form1::connectClick(const char *pictureName, void (Form1::*handler)())
+{
+    const QString handlerName = QString::fromLatin1(pictureName) + QStringLiteral("_Click");
+    connect(picture(QString::fromLatin1(pictureName)), &ClickLabel::clicked, this,
+            [this, handler, handlerName] {
+                ErrorGuard::runHandler(handlerName, [this, handler] { (this->*handler)(); });
+            });
+}
+
+// The house prefers page 0's pane and falls back to page 1's; a hidden page
+// it settles on is made visible first. Any text in mem1 switches it off.
+void Form1::Home_Click()
+{
+    if (textBox(QStringLiteral("mem1"))->text() != QString())
+        return;
+    if (!SSTab1()->TabVisible(0)) {
+        SSTab1()->setTabVisible(0, true);
+        pane(QStringLiteral("Web1"))->GoHome();
+        return;
+    }
+    if (SSTab1()->TabCaption(0) == QStringLiteral("Tab 0")) {
+        pane(QStringLiteral("Web1"))->GoHome();
+        return;
+    }
+    if (!SSTab1()->TabVisible(1)) {
+        SSTab1()->setTabVisible(1, true);
+        pane(QStringLiteral("Web2"))->GoHome();
+        return;
+    }
+    if (SSTab1()->TabCaption(1) == QStringLiteral("Tab 1"))
+        pane(QStringLiteral("Web2"))->GoHome();
+}
+
+void Form1::set_Click()
+{
+    settings()->setVisible(settings()->isHidden());
+}
+
+// The About entry counts its clicks in mem4; the fifth and every later click
+// offers debug mode instead of the About window.
+void Form1::info_Click()
+{
+    const int m = advancedCount(textBox(QStringLiteral("mem4"))->text());
+    if (m < aboutThreshold) {
+        textBox(QStringLiteral("mem4"))->setText(QString::number(m));
+        Windows::instance().frmAbout.show();
+        settings()->setVisible(false);
+        return;
+    }
+    if (MsgBox::show(QString::fromUtf8(debugPrompt), MsgBox::YesNo,
+                     QStringLiteral("warning!!!")) == MsgBox::Yes) {
+        for (qint16 i = 0; i < TabStrip::tabCount; ++i)
+            SSTab1()->setTabVisible(i, true);
+        for (const char *field : {"mem1", "mem2", "mem3", "mem4"})
+            textBox(QString::fromLatin1(field))->setVisible(true);
+        textBox(QStringLiteral("mem1"))->setLocked(false);
+        settings()->setVisible(true);
+        Windows::instance().Form2.show();
+        return;
+    }
+    Windows::instance().frmAbout.show();
+    settings()->setVisible(false);
+}

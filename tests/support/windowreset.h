@@ -1,0 +1,5 @@
+#pragma once
+
+// Unloads every loaded window and lets Qt destroy them, so that the next test
+// starts with no window loaded.
+void unloadAllWindows();
