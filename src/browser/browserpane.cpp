@@ -1,5 +1,47 @@
 #include "browserpane.h"
 
+#include "browserengine.h"
+#include "homepage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPluginLoader>
+#include <QVBoxLayout>
+
+namespace {
+
+QString s_engineError;
+
+BrowserEngine *loadEngine()
+{
+    static BrowserEngine *engine = nullptr;
+    if (engine)
+        return engine;
+
+    const QStringList candidates = {
+        QDir(QCoreApplication::applicationDirPath())
+            .filePath(QStringLiteral(QUORVIL_ENGINE_RELATIVE_PATH)),
+        QStringLiteral(QUORVIL_ENGINE_BUILD_PATH),
+    };
+    QStringList errors;
+    for (const QString &path : candidates) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QPluginLoader loader(path);
+        engine = qobject_cast<BrowserEngine *>(loader.instance());
+        if (engine)
+            return engine;
+        errors.append(loader.errorString());
+    }
+    s_engineError = errors.isEmpty()
+        ? QStringLiteral("找不到浏览器引擎模块：%1").arg(candidates.join(QStringLiteral("、")))
+        : errors.join(QLatin1Char('\n'));
+    return nullptr;
+}
+
+} // namespace
+
 BrowserPane::BrowserPane(QWidget *parent)
     : QWidget(parent)
 {
@@ -7,6 +49,8 @@ BrowserPane::BrowserPane(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
 }
 
 BrowserPane::~BrowserPane() = default;
@@ -14,4 +58,43 @@ BrowserPane::~BrowserPane() = default;
 void BrowserPane::GoHome()
 {
     emit homeRequested();
+    if (!startEngine())
+        return;
+    const HomePage home = HomePage::fromSettings();
+    if (home.isUsable())
+        m_view->load(home.url());
+    else
+        m_view->showHtml(home.errorPageHtml());
+}
+
+QUrl BrowserPane::url() const
+{
+    return m_view ? m_view->url() : QUrl();
+}
+
+bool BrowserPane::startEngine()
+{
+    if (m_view)
+        return true;
+    BrowserEngine *engine = loadEngine();
+    if (!engine) {
+        // Without its engine the pane stays an empty page that says why.
+        if (!m_engineError) {
+            m_engineError = new QLabel(this);
+            m_engineError->setWordWrap(true);
+            m_engineError->setAlignment(Qt::AlignCenter);
+            layout()->addWidget(m_engineError);
+        }
+        m_engineError->setText(QStringLiteral("无法启动浏览器引擎。\n%1").arg(s_engineError));
+        return false;
+    }
+    delete m_engineError;
+    m_engineError = nullptr;
+
+    EngineView::Handlers handlers;
+    handlers.loadFinished = [this](bool ok) { emit loadFinished(ok); };
+    handlers.urlChanged = [this](const QUrl &url) { emit urlChanged(url); };
+    m_view = engine->createView(this, std::move(handlers));
+    layout()->addWidget(m_view->widget());
+    return true;
 }

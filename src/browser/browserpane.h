@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
+
+class EngineView;
+class QLabel;
 
 // A browser pane of the main window. It is a blank white widget until its
 // first GoHome(); only then does it start the browser engine behind it.
@@ -15,6 +19,17 @@ public:
     // Sends the pane to the browser component's home page and returns at once.
     void GoHome();
 
+    bool engineStarted() const { return m_view != nullptr; }
+    QUrl url() const;
+
 signals:
     void homeRequested();
+    void loadFinished(bool ok);
+    void urlChanged(const QUrl &url);
+
+private:
+    bool startEngine();
+
+    EngineView *m_view = nullptr;
+    QLabel *m_engineError = nullptr;
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+// One engine-backed view, as the browser pane sees it. The object is the view
+// widget itself, so deleting widget() deletes it.
+class EngineView
+{
+public:
+    struct Handlers {
+        std::function<void(bool ok)> loadFinished;
+        std::function<void(const QUrl &url)> urlChanged;
+    };
+
+    virtual ~EngineView() = default;
+
+    virtual QWidget *widget() = 0;
+    virtual void load(const QUrl &url) = 0;
+    virtual void showHtml(const QString &html) = 0;
+    virtual QUrl url() const = 0;
+};

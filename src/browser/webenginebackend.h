@@ -1,0 +1,23 @@
+#pragma once
+
+#include "browserengine.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWebEngineProfile;
+
+class WebEngineBackend : public QObject, public BrowserEngine
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID BrowserEngine_iid)
+    Q_INTERFACES(BrowserEngine)
+
+public:
+    EngineView *createView(QWidget *parent, EngineView::Handlers handlers) override;
+
+private:
+    QWebEngineProfile *profile();
+
+    QPointer<QWebEngineProfile> m_profile;
+};
