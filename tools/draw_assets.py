@@ -131,7 +131,7 @@ class Picture:
 
 def draw_home():
     p = Picture()
-    # Roof: two 2-pixel strokes meeting at the ridge, with eaves past the walls.
+    # Roof: one stroke over the ridge, its eaves reaching past the walls.
     p.stroke([(3.5, 15.5), (15.0, 4.0), (26.5, 15.5)], 2.6)
     p.rect(20, 5, 23, 10)                   # chimney, standing on the roof
     p.rect(7, 13, 9, 26)                    # walls
@@ -506,6 +506,23 @@ def outputs():
     return files
 
 
+def comparable(name, data):
+    """PNGs compare by their header and pixels, since zlib builds may
+    compress the same pixels differently."""
+    if not name.endswith(".png"):
+        return data
+    chunks, at, idat = [], 8, b""
+    while at < len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IDAT":
+            idat += body
+        else:
+            chunks.append((kind, body))
+        at += 12 + length
+    return data[:8], chunks, zlib.decompress(idat)
+
+
 def main():
     default_out = pathlib.Path(__file__).resolve().parent.parent / "src" / "resources"
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -517,7 +534,7 @@ def main():
     for rel, data in outputs().items():
         path = args.out / rel
         if args.check:
-            if not path.is_file() or path.read_bytes() != data:
+            if not path.is_file() or comparable(rel, path.read_bytes()) != comparable(rel, data):
                 stale.append(rel)
         else:
             path.parent.mkdir(parents=True, exist_ok=True)
