@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or $QUORVIL_BUILD_DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${QUORVIL_BUILD_DIR:-build}
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+cmake --build "$dir" --parallel

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing need.
+# Usage: scripts/setup-debian.sh [run|test]
+set -euo pipefail
+
+need=(build-essential cmake ninja-build pkg-config
+      qt6-base-dev qt6-webengine-dev qt6-qpa-plugins qt6-translations-l10n
+      fonts-noto-cjk)
+if [ "${1:-run}" = test ]; then
+    need+=(xvfb xauth xdotool imagemagick python3 desktop-file-utils
+           binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64
+           clang libclang-rt-14-dev)
+fi
+
+missing=()
+for pkg in "${need[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
