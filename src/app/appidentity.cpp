@@ -30,3 +30,11 @@ AppIdentity::Values AppIdentity::replace(const Values &values)
     current() = values;
     return old;
 }
+
+QIcon AppIdentity::icon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/quorvil-%1.png").arg(size), QSize(size, size));
+    return icon;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +21,8 @@ public:
     static qint16 minor();
     static qint16 revision();
     static QString versionText(); // "3.0.0"
+    // The application icon, as the main window and the debug panel show it.
+    static QIcon icon();
 
     static Values builtIn();
     // Replaces the identity for the rest of the process; returns the old one.

@@ -29,6 +29,8 @@ void installLocale(QApplication &app)
     app.setApplicationName(QStringLiteral("quorvil"));
     app.setApplicationDisplayName(AppIdentity::title());
     app.setApplicationVersion(AppIdentity::versionText());
+    app.setDesktopFileName(QStringLiteral("quorvil"));
+    app.setWindowIcon(AppIdentity::icon());
 
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char *catalog : {"qtbase", "qtwebengine"}) {

@@ -36,6 +36,7 @@ Form2::Form2()
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("调试模式"));
+    setWindowIcon(AppIdentity::icon());
     setBackground(Qt::black);
     FormBuilder::build(this, Form2Layout::rows());
 

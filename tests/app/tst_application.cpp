@@ -1,0 +1,60 @@
+#include "app/appidentity.h"
+#include "app/application.h"
+#include "app/windows.h"
+#include "debug_panel/form2.h"
+#include "main_window/form1.h"
+#include "testmain.h"
+#include "windowreset.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <unistd.h>
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void identity()
+    {
+        QCOMPARE(AppIdentity::title(), QStringLiteral("Quorvil浏览器"));
+        QCOMPARE(AppIdentity::major(), qint16(3));
+        QCOMPARE(AppIdentity::minor(), qint16(0));
+        QCOMPARE(AppIdentity::revision(), qint16(0));
+        QCOMPARE(AppIdentity::versionText(), QStringLiteral("3.0.0"));
+    }
+
+    void chineseLocaleAndToolkitTranslations()
+    {
+        Application::installLocale(*qApp);
+        QCOMPARE(QLocale().language(), QLocale::Chinese);
+        QCOMPARE(QLocale().territory(), QLocale::China);
+        // Texts that the toolkit provides, such as its standard buttons.
+        QVERIFY(QCoreApplication::translate("QPlatformTheme", "&Yes").contains(QStringLiteral("是")));
+        QVERIFY(QCoreApplication::translate("QPlatformTheme", "&No").contains(QStringLiteral("否")));
+        QCOMPARE(QApplication::applicationDisplayName(), AppIdentity::title());
+    }
+
+    void sandboxIsSwitchedOffOnlyForRoot()
+    {
+        const bool noSandbox = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+        QCOMPARE(noSandbox, ::geteuid() == 0);
+    }
+
+    void mainWindowAndPanelShowTheApplicationIcon()
+    {
+        const QIcon icon = AppIdentity::icon();
+        for (int size : {16, 32, 48, 256})
+            QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+        Form1 *main = Windows::instance().Form1.get();
+        Form2 *panel = Windows::instance().Form2.get();
+        QVERIFY(!main->windowIcon().isNull());
+        QCOMPARE(main->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
+        QCOMPARE(panel->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
+        unloadAllWindows();
+    }
+};
+
+QUORVIL_TEST_MAIN(TestApplication)
+#include "tst_application.moc"
