@@ -107,6 +107,7 @@ class TestBrowserPane : public QObject
 
 private slots:
     void initTestCase();
+    // First: it needs a process in which no pane has started the engine yet.
     void startsEngineOnFirstHomeOnly();
     void loadsHomePage_data();
     void loadsHomePage();
