@@ -13,4 +13,10 @@ public:
 
     void Load() override;
     void cmdOK_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_centred = false;
 };
