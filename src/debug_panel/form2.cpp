@@ -40,14 +40,8 @@ Form2::Form2()
     setBackground(Qt::black);
     FormBuilder::build(this, Form2Layout::rows());
 
-    const QSize clientSize = Twips::size(Form2Layout::clientWidth, Form2Layout::clientHeight);
-    QRect client(Form2Layout::storedPosition, clientSize);
-    const QScreen *screen = QGuiApplication::screenAt(client.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        client = placeOnScreen(client, QMargins(), screen->availableGeometry());
-    setGeometry(client);
+    setGeometry(QRect(Form2Layout::storedPosition,
+                      Twips::size(Form2Layout::clientWidth, Form2Layout::clientHeight)));
 
     setTabOrder(button(QStringLiteral("Command1")), button(QStringLiteral("Command3")));
     setTabOrder(button(QStringLiteral("Command3")), button(QStringLiteral("Command5")));
@@ -70,6 +64,28 @@ Form2::Form2()
     connect(&mainSlot, &WindowSlotBase::loaded, this, &Form2::updateCommandsEnabled);
     connect(&mainSlot, &WindowSlotBase::unloaded, this, &Form2::updateCommandsEnabled);
     updateCommandsEnabled();
+}
+
+// Brought on-screen once, when first shown: only then does the platform know
+// the frame around the client area.
+void Form2::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        const QRect client = geometry();
+        const QRect frame = frameGeometry();
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        const QScreen *screen = QGuiApplication::screenAt(client.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect placed = placeOnScreen(client, margins, screen->availableGeometry());
+            if (placed != client)
+                setGeometry(placed);
+        }
+    }
+    Form::showEvent(event);
 }
 
 QPushButton *Form2::button(const QString &name) const

@@ -38,10 +38,15 @@ public:
     // the least distance that puts it wholly on that area.
     static QRect placeOnScreen(const QRect &client, const QMargins &frame, const QRect &available);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     // Applies one write to the main window when it is loaded; never loads it.
     void onMainWindow(const std::function<void(Form1 &)> &write) const;
     void setLockList(bool locked);
     void updateCommandsEnabled();
     void connectClick(const char *buttonName, void (Form2::*handler)());
+
+    bool m_placed = false;
 };
