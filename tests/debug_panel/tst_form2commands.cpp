@@ -589,25 +589,28 @@ private slots:
 
     void failingStripWriteKeepsTheCaptions_data()
     {
+        QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("button");
-        QTest::newRow("Command1") << "Command1";
-        QTest::newRow("Command2") << "Command2";
+        QTest::newRow("A, Command1") << "A" << "Command1";
+        QTest::newRow("C, Command1") << "C" << "Command1";
+        QTest::newRow("A, Command2") << "A" << "Command2";
+        QTest::newRow("D, Command2") << "D" << "Command2";
     }
 
     void failingStripWriteKeepsTheCaptions()
     {
+        QFETCH(QString, start);
         QFETCH(QString, button);
 
         ScriptedMsgBox box;
         enterDebugMode(box);
-        reachStripState(QStringLiteral("D"));
-        TabStrip *strip = mainWindow()->SSTab1();
-        strip->setObjectName(QStringLiteral("SSTab1 out of reach"));
+        reachStripState(start);
+        const StripView before = stripView();
+        mainWindow()->SSTab1()->setObjectName(QStringLiteral("SSTab1 out of reach"));
 
         click(button);
-        QCOMPARE(command(QStringLiteral("Command1"))->text(), showStrip);
-        QCOMPARE(command(QStringLiteral("Command2"))->text(), allPages);
-        QVERIFY(strip->isHidden());
+        mainWindow()->findChild<TabStrip *>()->setObjectName(QStringLiteral("SSTab1"));
+        QCOMPARE(stripView(), before);
         QCOMPARE(box.calls().size(), 1);
         QVERIFY(box.calls().first().prompt.contains(button + QStringLiteral("_Click")));
     }
