@@ -1,5 +1,6 @@
 #include "frmabout.h"
 
+#include "app/accessibility.h"
 #include "app/appidentity.h"
 #include "app/errorguard.h"
 #include "app/formbuilder.h"
@@ -28,6 +29,7 @@ FrmAbout::FrmAbout()
     connect(control<ClickLabel>(QStringLiteral("cmdOK")), &ClickLabel::clicked, this, [this] {
         ErrorGuard::runHandler(QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
     });
+    Accessibility::describeControls(this);
 }
 
 // Centred once, when first shown: only then does the platform know the frame

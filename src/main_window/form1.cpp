@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "about/frmabout.h"
+#include "app/accessibility.h"
 #include "app/appidentity.h"
 #include "app/errorguard.h"
 #include "app/formbuilder.h"
@@ -63,6 +64,7 @@ Form1::Form1()
     connectClick("set", &Form1::set_Click);
     connectClick("info", &Form1::info_Click);
     textBox(QStringLiteral("search_box"))->setFocus();
+    Accessibility::describeControls(this);
 }
 
 TextBox *Form1::textBox(const QString &name) const
