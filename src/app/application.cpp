@@ -27,7 +27,6 @@ void installLocale(QApplication &app)
     const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
     QLocale::setDefault(chinese);
     app.setApplicationName(QStringLiteral("quorvil"));
-    app.setApplicationDisplayName(AppIdentity::title());
     app.setApplicationVersion(AppIdentity::versionText());
     app.setDesktopFileName(QStringLiteral("quorvil"));
     app.setWindowIcon(AppIdentity::icon());

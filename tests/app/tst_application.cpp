@@ -33,7 +33,8 @@ private slots:
         // Texts that the toolkit provides, such as its standard buttons.
         QVERIFY(QCoreApplication::translate("QPlatformTheme", "&Yes").contains(QStringLiteral("是")));
         QVERIFY(QCoreApplication::translate("QPlatformTheme", "&No").contains(QStringLiteral("否")));
-        QCOMPARE(QApplication::applicationDisplayName(), AppIdentity::title());
+        // A display name would be appended to every window title on X11.
+        QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
     }
 
     void sandboxIsSwitchedOffOnlyForRoot()
