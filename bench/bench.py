@@ -342,7 +342,12 @@ def main():
     ap.add_argument("--quick", action="store_true", help="one run of each, no warm-up round")
     ap.add_argument("--runs", type=int, default=7, help="runs of each program (default 7)")
     ap.add_argument("--no-build", action="store_true", help="use what build-bench holds")
+    ap.add_argument("--browser", help="measure this browser program instead of build-bench's "
+                    "(for trying a change in another tree)")
     args = ap.parse_args()
+    global BROWSER
+    if args.browser:
+        BROWSER = os.path.abspath(args.browser)
     runs = 1 if args.quick else max(args.runs, 1)
 
     if not args.no_build:
