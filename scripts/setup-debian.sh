@@ -7,7 +7,7 @@ need=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-webengine-dev qt6-qpa-plugins qt6-translations-l10n
       fonts-noto-cjk)
 if [ "${1:-run}" = test ]; then
-    need+=(xvfb xauth xdotool imagemagick python3 desktop-file-utils
+    need+=(xvfb xauth xdotool imagemagick python3 desktop-file-utils appstream
            binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64
            clang libclang-rt-14-dev)
 fi

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it with apt-get, starts the installed
+# browser under Xvfb, checks that its main window appears and that the engine
+# loads from /usr, closes it and removes the package again.
+# Usage: scripts/package-test.sh [build-dir]   (default: build-package)
+# Exits non-zero on the first failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-package}
+title='Quorvil浏览器'
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y)
+
+results=()
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+installed_by_us=
+
+summary() {
+    echo
+    echo "== package test summary"
+    printf '%s\n' "${results[@]}"
+}
+
+pass() { results+=("PASS  $1"); echo "-- PASS: $1"; }
+
+fail() {
+    results+=("FAIL  $1")
+    echo "-- FAIL: $1" >&2
+    [ $# -lt 2 ] || [ ! -f "$2" ] || { echo "   --- $2:" >&2; tail -n 40 "$2" >&2; }
+    exit 1
+}
+
+cleanup() {
+    local status=$?
+    [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
+    if [ -n "$installed_by_us" ] && dpkg-query -W -f='${Status}' quorvil 2>/dev/null | grep -q 'ok installed'; then
+        "${apt[@]}" remove quorvil >/dev/null 2>&1
+    fi
+    rm -rf "$work"
+    summary
+    [ "$status" -eq 0 ] && echo "package test passed" || echo "package test FAILED" >&2
+    exit "$status"
+}
+trap cleanup EXIT
+
+for tool in cmake cpack dpkg-deb Xvfb xdotool python3; do
+    command -v "$tool" >/dev/null || fail "tool $tool is installed (bash scripts/setup-debian.sh test)"
+done
+
+# --- build the package
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVIL_BUILD_TESTS=OFF \
+        >"$work/configure.log" 2>&1 || fail "configure $dir" "$work/configure.log"
+fi
+cmake --build "$dir" --parallel >"$work/build.log" 2>&1 || fail "build $dir" "$work/build.log"
+rm -f "$dir"/quorvil_*.deb
+(cd "$dir" && cpack -G DEB) >"$work/cpack.log" 2>&1 || fail "cpack -G DEB" "$work/cpack.log"
+debs=("$dir"/quorvil_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack wrote one quorvil_*.deb" "$work/cpack.log"
+deb=$(realpath "${debs[0]}")
+pass "built $(basename "$deb")"
+
+# --- install it
+if dpkg-query -W -f='${Status}' quorvil 2>/dev/null | grep -q 'ok installed'; then
+    echo "note: quorvil is installed already; it is reinstalled from the new package and removed at the end"
+fi
+installed_by_us=1
+"${apt[@]}" install --reinstall "$deb" >"$work/install.log" 2>&1 || fail "apt-get install $deb" "$work/install.log"
+dpkg-query -W -f='${Status}' quorvil | grep -q 'ok installed' || fail "dpkg lists quorvil as installed"
+for path in /usr/bin/quorvil /usr/share/applications/quorvil.desktop; do
+    [ -e "$path" ] || fail "installed $path"
+done
+pass "apt-get install ./$(basename "$deb")"
+
+# --- start it under Xvfb, on a display that Xvfb picks itself
+exec {displayfd}>"$work/display"
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {displayfd}>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb started" "$work/xvfb.log"
+export DISPLAY=":$(head -n1 "$work/display")"
+pass "Xvfb on $DISPLAY"
+
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" XDG_CACHE_HOME="$work/home/cache" \
+    /usr/bin/quorvil >"$work/quorvil.log" 2>&1 &
+app_pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1)
+[ -n "$window" ] || fail "main window \"$title\" appears within 30 s" "$work/quorvil.log"
+[ "$(xdotool getwindowpid "$window")" = "$app_pid" ] || fail "the window belongs to /usr/bin/quorvil"
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+[ "$geometry" = 970x634 ] || fail "main window is 970x634 (is $geometry)"
+pass "main window \"$title\" appears ($geometry)"
+
+# The house loads the engine plugin; it must come from the package's tree.
+xdotool mousemove --window "$window" 22 22 click 1
+engine=
+for _ in $(seq 300); do
+    engine=$(grep -o '/[^ ]*libquorvil_webengine\.so' "/proc/$app_pid/maps" 2>/dev/null | head -n1)
+    [ -n "$engine" ] && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$engine" ] || fail "the house loads the engine plugin within 30 s" "$work/quorvil.log"
+case "$engine" in
+    /usr/lib/*) ;;
+    *) fail "the engine plugin is loaded from /usr/lib (is $engine)" ;;
+esac
+pass "engine plugin loaded from $engine"
+
+# The first pane turns the window into an OpenGL one, which Qt does by
+# creating a new native window: look it up again.
+window=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$app_pid" --name "^${title}\$" 2>/dev/null | head -n1)
+[ -n "$window" ] || fail "main window still shown after Home" "$work/quorvil.log"
+
+# --- close it the way a window manager's close box does
+python3 - "$window" <<'EOF' || fail "sent WM_DELETE_WINDOW to the main window"
+import ctypes, sys
+
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class Event(ctypes.Union):
+    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+event = Event()
+event.client.type = 33  # ClientMessage
+event.client.window = int(sys.argv[1])
+event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.client.format = 32
+event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+ok = x.XSendEvent(display, event.client.window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+x.XCloseDisplay(display)
+sys.exit(0 if ok else 1)
+EOF
+for _ in $(seq 300); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program ends within 30 s of closing its main window" "$work/quorvil.log"
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "the program exits with status 0 (was $status)" "$work/quorvil.log"
+pass "closing the main window ends the program (status 0)"
+
+# --- remove it
+"${apt[@]}" remove quorvil >"$work/remove.log" 2>&1 || fail "apt-get remove quorvil" "$work/remove.log"
+installed_by_us=
+for path in /usr/bin/quorvil /usr/share/applications/quorvil.desktop "$engine"; do
+    [ ! -e "$path" ] || fail "apt-get remove deletes $path"
+done
+pass "apt-get remove quorvil deletes /usr/bin/quorvil"
