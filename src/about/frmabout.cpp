@@ -7,6 +7,7 @@
 #include "app/twips.h"
 #include "controls/clicklabel.h"
 #include "frmaboutlayout.h"
+#include "sysinfo/sysinfolauncher.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,4 +61,24 @@ void FrmAbout::Load()
 void FrmAbout::cmdOK_Click()
 {
     Unload();
+}
+
+FrmAbout::~FrmAbout() = default;
+
+SysInfoLauncher &FrmAbout::sysInfo()
+{
+    if (!m_sysInfo)
+        m_sysInfo = std::make_unique<SysInfoLauncher>();
+    return *m_sysInfo;
+}
+
+bool FrmAbout::GetKeyValue(quint32 KeyRoot, const QString &KeyName, const QString &SubKeyRef,
+                           QString &KeyVal)
+{
+    return sysInfo().GetKeyValue(KeyRoot, KeyName, SubKeyRef, KeyVal);
+}
+
+void FrmAbout::StartSysInfo()
+{
+    sysInfo().StartSysInfo();
 }

@@ -2,6 +2,10 @@
 
 #include "app/form.h"
 
+#include <memory>
+
+class SysInfoLauncher;
+
 // The About window: the application title and version, and the operations
 // that find and start the system information tool.
 class FrmAbout : public Form
@@ -10,13 +14,23 @@ class FrmAbout : public Form
 
 public:
     FrmAbout();
+    ~FrmAbout() override;
 
     void Load() override;
     void cmdOK_Click();
+
+    // Nothing on screen leads to these two; they are the window's public
+    // operations for whoever wants the system information tool.
+    bool GetKeyValue(quint32 KeyRoot, const QString &KeyName, const QString &SubKeyRef,
+                     QString &KeyVal);
+    void StartSysInfo();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    SysInfoLauncher &sysInfo();
+
     bool m_centred = false;
+    std::unique_ptr<SysInfoLauncher> m_sysInfo;
 };
