@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test; exits non-zero on any failure.
+#   the test suite on the normal build (CTest)
+#   the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   short libFuzzer runs of the number reader and the registry file parser
+#   the Debian package: install, start under Xvfb, remove
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh test
 bash scripts/build.sh
-ctest --test-dir "${QUORVIL_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)" --timeout 600
-for extra in scripts/sanitize.sh scripts/fuzz.sh; do
-    if [ -f "$extra" ]; then
-        echo "== $extra"
-        bash "$extra"
-    fi
+
+dir=${QUORVIL_BUILD_DIR:-build}
+log=$(mktemp)
+ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 600 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
+rm -f "$log"
+[ "$status" -eq 0 ] || exit "$status"
+
+for stage in sanitize fuzz package-test; do
+    echo
+    echo "== scripts/$stage.sh"
+    bash "scripts/$stage.sh"
 done
+
+echo
+echo "All stages passed. The test suite on the normal build:"
+echo "$summary"
