@@ -152,6 +152,21 @@ def pss_kib(pid):
     return total
 
 
+def group_alive(pgid):
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[2]) == pgid and fields[0] != "Z":
+            return True
+    return False
+
+
 class Program:
     """One run of a program under xmapwait, in its own session."""
 
@@ -167,25 +182,17 @@ class Program:
         self.pid, self.window, self.startup_ms = int(line[0]), line[1], float(line[2])
 
     def stop(self):
+        # SIGKILL: the engine answers SIGTERM with a slow orderly shutdown, and
+        # nothing of a run is kept
         try:
-            os.killpg(self.pid, signal.SIGTERM)
+            os.killpg(self.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
-        try:
-            self.helper.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            try:
-                os.killpg(self.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            self.helper.wait()
-        # engine helpers that outlive the browser process still belong to its group
+        self.helper.wait()
+        # engine helpers that outlive the browser process still belong to its
+        # group; zombies that nobody reaps do not count
         deadline = time.monotonic() + 10
-        while time.monotonic() < deadline:
-            try:
-                os.killpg(self.pid, 0)
-            except ProcessLookupError:
-                break
+        while group_alive(self.pid) and time.monotonic() < deadline:
             try:
                 os.killpg(self.pid, signal.SIGKILL)
             except ProcessLookupError:
