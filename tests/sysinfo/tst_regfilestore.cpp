@@ -49,6 +49,7 @@ private slots:
     void refusesMalformedFile();
     void survivesEveryTruncation_data();
     void survivesEveryTruncation();
+    void refusesAVeryLargeFile();
 
     void queryAnswersAsWindows();
     void readsFileAtEveryOpen();
@@ -262,6 +263,30 @@ void TestRegFileStore::refusesMalformedFile()
     std::string keyVal = "old";
     QVERIFY(!GetKeyValue(store, hklm, "SOFTWARE\\Q", "A", keyVal));
     QCOMPARE(keyVal, std::string());
+}
+
+// A store far larger than any export of these few values is refused whole
+// rather than read into memory; one of a reasonable size still answers.
+void TestRegFileStore::refusesAVeryLargeFile()
+{
+    const QByteArray head = utf8File(QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"A\"=\"v\"\r\n"));
+    const QByteArray filler = QByteArray(";", 1) + QByteArray(78, 'x') + "\r\n";
+    QByteArray large = head;
+    while (large.size() <= 16 * 1024 * 1024)
+        large += filler;
+    QVERIFY(RegExport::write(m_file, large));
+    RegFileStore store(m_file.toStdString());
+    Registry::Handle handle = 0;
+    QCOMPARE(store.openKey(hklm, "SOFTWARE\\Q", 0, Registry::KeyRead, handle), Registry::BadDatabase);
+    QVERIFY(store.fileError().find("too large") != std::string::npos);
+    std::string keyVal = "old";
+    QVERIFY(!GetKeyValue(store, hklm, "SOFTWARE\\Q", "A", keyVal));
+    QCOMPARE(keyVal, std::string());
+
+    QVERIFY(RegExport::write(m_file, head + filler.repeated(1000)));
+    RegFileStore smaller(m_file.toStdString());
+    QVERIFY(GetKeyValue(smaller, hklm, "SOFTWARE\\Q", "A", keyVal));
+    QCOMPARE(keyVal, std::string("v"));
 }
 
 void TestRegFileStore::survivesEveryTruncation_data()
