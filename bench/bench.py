@@ -215,7 +215,10 @@ def click_house(prog, env, log, origin):
     """Milliseconds from the click on the house to the page's load report."""
     # By screen position: the toolkit may replace the native window once the
     # engine's view is in it, so the id taken at start-up does not last.
-    xdotool(env, "mousemove", "--sync", str(origin[0] + HOUSE[0]), str(origin[1] + HOUSE[1]))
+    # no --sync: it waits for a motion that never comes when the pointer is
+    # already there, as it is for the second click
+    xdotool(env, "mousemove", str(origin[0] + HOUSE[0]), str(origin[1] + HOUSE[1]))
+    time.sleep(0.1)
     n = log.count()
     t0 = time.monotonic()
     xdotool(env, "click", "1")
