@@ -6,18 +6,34 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 #include <QVBoxLayout>
+
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
 QString s_engineError;
+
+// The engine draws through a context shared with the application's. Asking
+// Qt for it before the application starts would build an OpenGL stack at
+// every start, engine or not; the first Home builds it instead.
+void shareOpenGLContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
 
 BrowserEngine *loadEngine()
 {
     static BrowserEngine *engine = nullptr;
     if (engine)
         return engine;
+    shareOpenGLContexts();
 
     // QUORVIL_ENGINE_PLUGIN names the engine module to use instead of the
     // installed one; tests that must not start an engine point it nowhere.
