@@ -33,8 +33,13 @@ AppIdentity::Values AppIdentity::replace(const Values &values)
 
 QIcon AppIdentity::icon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/quorvil-%1.png").arg(size), QSize(size, size));
+    // Title bars and task switchers want small sizes; the large one is for
+    // the desktop's icon theme, which has its own copy.
+    static const QIcon icon = [] {
+        QIcon sizes;
+        for (int size : {16, 32, 48})
+            sizes.addPixmap(QPixmap(QStringLiteral(":/icons/quorvil-%1.png").arg(size)));
+        return sizes;
+    }();
     return icon;
 }

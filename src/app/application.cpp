@@ -3,6 +3,7 @@
 #include "appidentity.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -29,6 +30,13 @@ void installLocale(QApplication &app)
     app.setApplicationVersion(AppIdentity::versionText());
     app.setDesktopFileName(QStringLiteral("quorvil"));
     app.setWindowIcon(AppIdentity::icon());
+
+    // The user-interface font of a Simplified Chinese desktop: a CJK face that
+    // also carries Latin, so no text needs a fallback font.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                      QStringLiteral("WenQuanYi Micro Hei"), font.family()});
+    QApplication::setFont(font);
 
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char *catalog : {"qtbase", "qtwebengine"}) {

@@ -36,7 +36,6 @@ Form2::Form2()
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("调试模式"));
-    setWindowIcon(AppIdentity::icon());
     setBackground(Qt::black);
     FormBuilder::build(this, Form2Layout::rows());
 
