@@ -493,15 +493,13 @@ private slots:
         click(QStringLiteral("Command7"));
         QCOMPARE(mem1->text(), QString());
 
-        // Web1 is taken out of reach so that Home ends with an error where it
-        // would start the browser engine; what it did before that step stays.
-        main->pane(QStringLiteral("Web1"))->setObjectName(QStringLiteral("Web1 out of reach"));
+        // The test runs without the engine module, so the pane takes the
+        // request and stays blank.
         QTest::mouseClick(main->picture(QStringLiteral("Home")), Qt::LeftButton);
         QVERIFY(main->SSTab1()->TabVisible(0));
-        QCOMPARE(box.calls().size(), 1);
-        QVERIFY(box.calls().first().prompt.contains(QStringLiteral("Home_Click")));
-        QVERIFY(box.calls().first().prompt.contains(QStringLiteral("Web1")));
-        QCOMPARE(homeRequests.count(), 0);
+        QCOMPARE(homeRequests.count(), 1);
+        QVERIFY(box.calls().isEmpty());
+        QVERIFY(!main->pane(QStringLiteral("Web1"))->engineStarted());
     }
 
     void command7RestartsTheAboutCounter()
