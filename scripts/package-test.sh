@@ -120,13 +120,8 @@ case "$engine" in
 esac
 pass "engine plugin loaded from $engine"
 
-# The first pane turns the window into an OpenGL one, which Qt does by
-# creating a new native window: look it up again.
-window=$(timeout 30 xdotool search --all --sync --onlyvisible --pid "$app_pid" --name "^${title}\$" 2>/dev/null | head -n1)
-[ -n "$window" ] || fail "main window still shown after Home" "$work/quorvil.log"
-
 # --- close it the way a window manager's close box does
-python3 - "$window" <<'EOF' || fail "sent WM_DELETE_WINDOW to the main window"
+cat >"$work/close.py" <<'EOF'
 import ctypes, sys
 
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
@@ -164,11 +159,20 @@ x.XFlush(display)
 x.XCloseDisplay(display)
 sys.exit(0 if ok else 1)
 EOF
-for _ in $(seq 300); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
+
+# The first pane turns the window into an OpenGL one, which Qt does by
+# creating a new native window some moments after the engine loads: a window
+# looked up too early may be gone by the time the message reaches it, so look
+# it up again until the program ends.
+for _ in $(seq 20); do
+    window=$(timeout 10 xdotool search --all --onlyvisible --pid "$app_pid" --name "^${title}\$" 2>/dev/null | tail -n1)
+    [ -n "$window" ] && python3 "$work/close.py" "$window" >>"$work/close.log" 2>&1
+    for _ in $(seq 30); do
+        kill -0 "$app_pid" 2>/dev/null || break 2
+        sleep 0.1
+    done
 done
-kill -0 "$app_pid" 2>/dev/null && fail "the program ends within 30 s of closing its main window" "$work/quorvil.log"
+kill -0 "$app_pid" 2>/dev/null && fail "the program ends within 60 s of closing its main window" "$work/quorvil.log"
 wait "$app_pid"
 status=$?
 app_pid=
