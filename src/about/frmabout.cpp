@@ -9,8 +9,6 @@
 #include "frmaboutlayout.h"
 #include "sysinfo/sysinfolauncher.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 FrmAbout::FrmAbout()
 {
@@ -26,25 +24,12 @@ FrmAbout::FrmAbout()
     setPalette(pal);
     setFixedSize(Twips::size(FrmAboutLayout::clientWidth, FrmAboutLayout::clientHeight));
     FormBuilder::build(this, FrmAboutLayout::rows());
+    centreWhenFirstShown();
 
     connect(control<ClickLabel>(QStringLiteral("cmdOK")), &ClickLabel::clicked, this, [this] {
         ErrorGuard::runHandler(QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
     });
     Accessibility::describeControls(this);
-}
-
-// Centred once, when first shown: only then does the platform know the frame
-// that the window manager puts around the client area.
-void FrmAbout::showEvent(QShowEvent *event)
-{
-    if (!m_centred) {
-        m_centred = true;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect frame = frameGeometry();
-            move(screen->availableGeometry().center() - (frame.center() - frame.topLeft()));
-        }
-    }
-    Form::showEvent(event);
 }
 
 void FrmAbout::Load()

@@ -25,12 +25,8 @@ public:
                      QString &KeyVal);
     void StartSysInfo();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     SysInfoLauncher &sysInfo();
 
-    bool m_centred = false;
     std::unique_ptr<SysInfoLauncher> m_sysInfo;
 };

@@ -1,6 +1,8 @@
 #include "form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 Form::Form(QWidget *parent)
     : QWidget(parent)
@@ -17,6 +19,20 @@ void Form::closeEvent(QCloseEvent *event)
 {
     event->accept();
     emit unloaded();
+}
+
+// Only once the window is shown does the platform know the frame that the
+// window manager puts around the client area.
+void Form::showEvent(QShowEvent *event)
+{
+    if (m_centreWhenShown) {
+        m_centreWhenShown = false;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect frame = frameGeometry();
+            move(screen->availableGeometry().center() - (frame.center() - frame.topLeft()));
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 void Form::setBackground(const QColor &colour)

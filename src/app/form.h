@@ -35,6 +35,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void setBackground(const QColor &colour);
+    // The window opens centred on the screen, frame included.
+    void centreWhenFirstShown() { m_centreWhenShown = true; }
 
+private:
+    bool m_centreWhenShown = false;
 };

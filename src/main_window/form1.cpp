@@ -17,8 +17,6 @@
 #include "platform/msgbox.h"
 #include "platform/numberatstart.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <cmath>
 
@@ -56,8 +54,7 @@ Form1::Form1()
     setFixedSize(Twips::size(Form1Layout::clientWidth, Form1Layout::clientHeight));
     FormBuilder::build(this, Form1Layout::rows());
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreWhenFirstShown();
 
     connectClick("Home", &Form1::Home_Click);
     connectClick("set", &Form1::set_Click);
