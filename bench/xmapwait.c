@@ -71,8 +71,7 @@ int main(int argc, char **argv)
                 printf("%d %lu %.3f\n", (int)pid, (unsigned long)ev.xmap.window, since(&t0));
                 fflush(stdout);
                 XCloseDisplay(dpy);
-                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-                }
+                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
                 return exit_status(status);
             }
         }
@@ -80,7 +79,7 @@ int main(int argc, char **argv)
             fprintf(stderr, "xmapwait: %s ended before it showed a window\n", argv[1]);
             return 3;
         }
-        struct pollfd p = { xfd, POLLIN, 0 };
+        struct pollfd p = {xfd, POLLIN, 0};
         poll(&p, 1, 20);
     }
 }

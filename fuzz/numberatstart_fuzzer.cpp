@@ -32,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const auto *bytes = reinterpret_cast<const char *>(data + 1);
     const qsizetype length = qsizetype(size - 1);
-    const QString text = data[0] & 1
-            ? QString(reinterpret_cast<const QChar *>(bytes), length / 2)
-            : QString::fromUtf8(bytes, length);
+    const QString text = data[0] & 1 ? QString(reinterpret_cast<const QChar *>(bytes), length / 2)
+                                     : QString::fromUtf8(bytes, length);
 
     const double value = NumberAtStart::read(text);
     require(!std::isnan(value));

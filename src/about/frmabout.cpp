@@ -9,7 +9,6 @@
 #include "frmaboutlayout.h"
 #include "sysinfo/sysinfolauncher.h"
 
-
 FrmAbout::FrmAbout()
 {
     setObjectName(QStringLiteral("frmAbout"));
@@ -36,10 +35,10 @@ void FrmAbout::Load()
 {
     setWindowTitle(QStringLiteral("关于 ") + AppIdentity::title());
     control<QLabel>(QStringLiteral("lblVersion"))
-            ->setText(QStringLiteral("版本 %1.%2.%3")
-                              .arg(AppIdentity::major())
-                              .arg(AppIdentity::minor())
-                              .arg(AppIdentity::revision()));
+        ->setText(QStringLiteral("版本 %1.%2.%3")
+                      .arg(AppIdentity::major())
+                      .arg(AppIdentity::minor())
+                      .arg(AppIdentity::revision()));
     control<QLabel>(QStringLiteral("lblTitle"))->setText(AppIdentity::title());
 }
 

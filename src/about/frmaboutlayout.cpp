@@ -8,7 +8,9 @@ const Look text{.back = 0x000000, .fore = 0xFFFFFF, .align = Qt::AlignLeft | Qt:
 const Look icon{.back = 0x000000, .border = false};
 const Look thinRule{.fore = 0x808080, .lineWidth = 1};
 const Look thickRule{.fore = 0x808080, .lineWidth = 2};
-const Look okLabel{.back = 0x000000, .fore = 0xFFFFFF, .font = {"宋体", 14.25, true},
+const Look okLabel{.back = 0x000000,
+                   .fore = 0xFFFFFF,
+                   .font = {"宋体", 14.25, true},
                    .align = Qt::AlignHCenter | Qt::AlignTop};
 
 // The first rule begins 600 twips left of the window on purpose: its start

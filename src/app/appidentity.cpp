@@ -14,10 +14,22 @@ AppIdentity::Values AppIdentity::builtIn()
             QUORVIL_VERSION_REVISION};
 }
 
-QString AppIdentity::title() { return current().title; }
-qint16 AppIdentity::major() { return current().major; }
-qint16 AppIdentity::minor() { return current().minor; }
-qint16 AppIdentity::revision() { return current().revision; }
+QString AppIdentity::title()
+{
+    return current().title;
+}
+qint16 AppIdentity::major()
+{
+    return current().major;
+}
+qint16 AppIdentity::minor()
+{
+    return current().minor;
+}
+qint16 AppIdentity::revision()
+{
+    return current().revision;
+}
 
 QString AppIdentity::versionText()
 {

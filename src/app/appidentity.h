@@ -9,7 +9,8 @@
 class AppIdentity
 {
 public:
-    struct Values {
+    struct Values
+    {
         QString title;
         qint16 major;
         qint16 minor;

@@ -8,12 +8,12 @@
 // lies in front of the rows before it in the same container.
 
 enum class ControlKind {
-    Image,       // a picture that can be clicked
+    Image, // a picture that can be clicked
     Line,
     TextBox,
-    Label,       // a caption that can be clicked
+    Label, // a caption that can be clicked
     Frame,
-    PictureBox,  // a plain box, with a picture or without
+    PictureBox, // a plain box, with a picture or without
     Button,
     TabStrip,
     BrowserPane,
@@ -23,13 +23,15 @@ enum class ControlKind {
 // window colours (text boxes) or button colours.
 enum class Colours { Given, Window, Button };
 
-struct FontSpec {
+struct FontSpec
+{
     const char *face = nullptr; // nullptr: the window's default font
     double points = 0;
     bool bold = false;
 };
 
-struct Look {
+struct Look
+{
     Colours colours = Colours::Given;
     QRgb back = 0x000000;
     QRgb fore = 0xFFFFFF;
@@ -42,13 +44,14 @@ struct Look {
 enum Visibility { Shown, Hidden };
 enum Lock { Editable, Locked };
 
-struct ControlRow {
+struct ControlRow
+{
     const char *name;
     ControlKind kind;
     const char *container; // nullptr: the window's client area
-    int x, y, w, h;        // twips; a line runs from (x, y) to (w, h)
+    int x, y, w, h; // twips; a line runs from (x, y) to (w, h)
     const Look *look;
-    const char *text;      // caption or text; for pictures the resource path
+    const char *text; // caption or text; for pictures the resource path
     Visibility visible = Shown;
     Lock lock = Editable;
 };

@@ -27,7 +27,7 @@ public:
 
     // The window's Load handler: runs each time the window is loaded, before
     // it is first shown.
-    virtual void Load() {}
+    virtual void Load() { }
 
 signals:
     // The window is being destroyed: its instance slot lets go of it now.

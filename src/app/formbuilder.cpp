@@ -24,7 +24,8 @@ QWidget *containerFor(QWidget *window, const ControlRow &row)
         return window;
     auto *container = window->findChild<QWidget *>(QString::fromUtf8(row.container));
     if (!container)
-        throw RuntimeError(QStringLiteral("布局中找不到容器 %1").arg(QString::fromUtf8(row.container)));
+        throw RuntimeError(
+            QStringLiteral("布局中找不到容器 %1").arg(QString::fromUtf8(row.container)));
     return container;
 }
 
@@ -115,9 +116,9 @@ QWidget *create(const ControlRow &row, QWidget *container)
         return button;
     }
     case ControlKind::TabStrip: {
-        auto *strip = new TabStrip(Twips::size(row.w, row.h),
-                                   Twips::toPixels(Twips::fromHimetric(tabHeightHimetric)),
-                                   container);
+        auto *strip =
+            new TabStrip(Twips::size(row.w, row.h),
+                         Twips::toPixels(Twips::fromHimetric(tabHeightHimetric)), container);
         strip->move(Twips::point(row.x, row.y));
         for (int i = 0; i < TabStrip::tabCount; ++i)
             strip->page(i)->setObjectName(pageName(row.name, i));

@@ -14,8 +14,7 @@ public:
     StripTabBar(int tabWidth, int tabHeight, QWidget *parent)
         : QTabBar(parent)
         , m_tabSize(tabWidth, tabHeight)
-    {
-    }
+    { }
 
 protected:
     QSize tabSizeHint(int) const override { return m_tabSize; }

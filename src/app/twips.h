@@ -21,8 +21,17 @@ constexpr int fromHimetric(int himetric)
     return (himetric * 1440 + 1270) / 2540;
 }
 
-constexpr QPoint point(int x, int y) { return {toPixels(x), toPixels(y)}; }
-constexpr QSize size(int w, int h) { return {toPixels(w), toPixels(h)}; }
-constexpr QRect rect(int x, int y, int w, int h) { return {point(x, y), size(w, h)}; }
+constexpr QPoint point(int x, int y)
+{
+    return {toPixels(x), toPixels(y)};
+}
+constexpr QSize size(int w, int h)
+{
+    return {toPixels(w), toPixels(h)};
+}
+constexpr QRect rect(int x, int y, int w, int h)
+{
+    return {point(x, y), size(w, h)};
+}
 
 } // namespace Twips

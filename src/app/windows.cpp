@@ -8,9 +8,9 @@ Windows &Windows::instance()
 
 Windows::Windows()
 {
-    for (WindowSlotBase *slot : {static_cast<WindowSlotBase *>(&Form1),
-                                 static_cast<WindowSlotBase *>(&frmAbout),
-                                 static_cast<WindowSlotBase *>(&Form2)})
+    for (WindowSlotBase *slot :
+         {static_cast<WindowSlotBase *>(&Form1), static_cast<WindowSlotBase *>(&frmAbout),
+          static_cast<WindowSlotBase *>(&Form2)})
         connect(slot, &WindowSlotBase::unloaded, this, &Windows::handleSlotUnloaded);
 }
 

@@ -38,11 +38,13 @@ BrowserEngine *loadEngine()
     // QUORVIL_ENGINE_PLUGIN names the engine module to use instead of the
     // installed one; tests that must not start an engine point it nowhere.
     const QString chosen = qEnvironmentVariable("QUORVIL_ENGINE_PLUGIN");
-    const QStringList candidates = !chosen.isEmpty() ? QStringList{chosen} : QStringList{
-        QDir(QCoreApplication::applicationDirPath())
-            .filePath(QStringLiteral(QUORVIL_ENGINE_RELATIVE_PATH)),
-        QStringLiteral(QUORVIL_ENGINE_BUILD_PATH),
-    };
+    const QStringList candidates = !chosen.isEmpty()
+        ? QStringList{chosen}
+        : QStringList{
+            QDir(QCoreApplication::applicationDirPath())
+                .filePath(QStringLiteral(QUORVIL_ENGINE_RELATIVE_PATH)),
+            QStringLiteral(QUORVIL_ENGINE_BUILD_PATH),
+        };
     QStringList errors;
     for (const QString &path : candidates) {
         if (!QFileInfo::exists(path))

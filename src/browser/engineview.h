@@ -12,7 +12,8 @@ class QWidget;
 class EngineView
 {
 public:
-    struct Handlers {
+    struct Handlers
+    {
         std::function<void(bool ok)> loadFinished;
         std::function<void(const QUrl &url)> urlChanged;
     };

@@ -8,7 +8,7 @@
 QString HomePage::settingsFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/quorvil/browser.ini");
+        + QStringLiteral("/quorvil/browser.ini");
 }
 
 QUrl HomePage::startPage()
@@ -47,10 +47,11 @@ HomePage HomePage::fromValue(const QString &value)
     const QUrl url(text, QUrl::StrictMode);
     static const QStringList schemes = {
         QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
-        QStringLiteral("qrc"), QStringLiteral("about"),
+        QStringLiteral("qrc"),  QStringLiteral("about"),
     };
     if (!url.isValid() || !schemes.contains(url.scheme()))
-        page.m_problem = QStringLiteral("它既不是以 http://、https://、file:// 等开头的网址，也不是本地文件的绝对路径。");
+        page.m_problem = QStringLiteral(
+            "它既不是以 http://、https://、file:// 等开头的网址，也不是本地文件的绝对路径。");
     else if (url.scheme().startsWith(QLatin1String("http")) && url.host().isEmpty())
         page.m_problem = QStringLiteral("网址中缺少主机名。");
     else

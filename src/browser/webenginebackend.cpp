@@ -18,7 +18,7 @@ QWebEngineProfile *WebEngineBackend::profile()
     // Owned by the application, so it outlives every page of every pane.
     m_profile = new QWebEngineProfile(QStringLiteral("quorvil"), QCoreApplication::instance());
     const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                            + QStringLiteral("/quorvil");
+        + QStringLiteral("/quorvil");
     m_profile->setPersistentStoragePath(storage);
     m_profile->setCachePath(storage + QStringLiteral("/cache"));
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);

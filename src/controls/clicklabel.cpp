@@ -4,8 +4,7 @@
 
 ClickLabel::ClickLabel(QWidget *parent)
     : QLabel(parent)
-{
-}
+{ }
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)
 {
@@ -16,7 +15,7 @@ void ClickLabel::mousePressEvent(QMouseEvent *event)
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton
-            && rect().contains(event->position().toPoint());
+        && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (click)

@@ -16,7 +16,8 @@ LineControl::LineControl(const QLine &line, const QColor &colour, int width, QWi
 void LineControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(QRect(m_line.p1() - pos(), m_line.p2() - pos()).normalized()
-                             .adjusted(0, 0, m_width - 1, m_width - 1),
+    painter.fillRect(QRect(m_line.p1() - pos(), m_line.p2() - pos())
+                         .normalized()
+                         .adjusted(0, 0, m_width - 1, m_width - 1),
                      m_colour);
 }

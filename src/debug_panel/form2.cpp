@@ -22,10 +22,10 @@ const char *const commandNames[] = {"Command1", "Command2", "Command3",
 // The main window's text boxes that the lock commands act on, in their order;
 // the panel's own Text1 follows them.
 const char *const mainWindowLockList[] = {
-    "box0", "box1", "box2", "box3", "box4", "box5", "box6", "box7", "box8", "box9",
-    "url_tab0_box", "url_tab1_box", "url_tab2_box", "url_tab3_box", "url_tab4_box",
-    "url_tab5_box", "url_tab6_box", "url_tab7_box", "url_tab8_box", "url_tab9_box",
-    "search_box",
+    "box0",         "box1",         "box2",         "box3",         "box4",         "box5",
+    "box6",         "box7",         "box8",         "box9",         "url_tab0_box", "url_tab1_box",
+    "url_tab2_box", "url_tab3_box", "url_tab4_box", "url_tab5_box", "url_tab6_box", "url_tab7_box",
+    "url_tab8_box", "url_tab9_box", "search_box",
 };
 
 const char *const statusFields[] = {"mem1", "mem2", "mem3", "mem4"};
@@ -127,23 +127,24 @@ void Form2::Command1_Click()
 void Form2::Command2_Click()
 {
     const bool onlyPageZero =
-            button(QStringLiteral("Command2"))->text() == QStringLiteral("仅显示tab0");
+        button(QStringLiteral("Command2"))->text() == QStringLiteral("仅显示tab0");
     onMainWindow([](Form1 &main) { main.SSTab1()->setTabVisible(0, true); });
     for (qint16 i = 1; i < TabStrip::tabCount; ++i)
-        onMainWindow([i, onlyPageZero](Form1 &main) { main.SSTab1()->setTabVisible(i, !onlyPageZero); });
+        onMainWindow(
+            [i, onlyPageZero](Form1 &main) { main.SSTab1()->setTabVisible(i, !onlyPageZero); });
     onMainWindow([](Form1 &main) { main.SSTab1()->setVisible(true); });
     button(QStringLiteral("Command1"))->setText(QStringLiteral("隐藏整个sstab"));
-    button(QStringLiteral("Command2"))->setText(onlyPageZero ? QStringLiteral("显示所有标签页")
-                                                             : QStringLiteral("仅显示tab0"));
+    button(QStringLiteral("Command2"))
+        ->setText(onlyPageZero ? QStringLiteral("显示所有标签页") : QStringLiteral("仅显示tab0"));
 }
 
 void Form2::Command3_Click()
 {
     const bool unlock =
-            button(QStringLiteral("Command3"))->text() == QStringLiteral("解锁所有文本框");
+        button(QStringLiteral("Command3"))->text() == QStringLiteral("解锁所有文本框");
     setLockList(!unlock);
-    button(QStringLiteral("Command3"))->setText(unlock ? QStringLiteral("锁定所有文本框")
-                                                       : QStringLiteral("解锁所有文本框"));
+    button(QStringLiteral("Command3"))
+        ->setText(unlock ? QStringLiteral("锁定所有文本框") : QStringLiteral("解锁所有文本框"));
     button(QStringLiteral("Command5"))->setVisible(true);
 }
 
@@ -156,22 +157,25 @@ void Form2::Command5_Click()
 void Form2::Command6_Click()
 {
     const bool unlock =
-            button(QStringLiteral("Command6"))->text() == QStringLiteral("解锁所有状态栏");
+        button(QStringLiteral("Command6"))->text() == QStringLiteral("解锁所有状态栏");
     for (const char *field : statusFields) {
         onMainWindow([field, unlock](Form1 &main) {
             main.textBox(QString::fromLatin1(field))->setLocked(!unlock);
         });
     }
-    button(QStringLiteral("Command6"))->setText(unlock ? QStringLiteral("锁定所有状态栏")
-                                                       : QStringLiteral("解锁所有状态栏"));
+    button(QStringLiteral("Command6"))
+        ->setText(unlock ? QStringLiteral("锁定所有状态栏") : QStringLiteral("解锁所有状态栏"));
 }
 
 void Form2::Command7_Click()
 {
     onMainWindow([](Form1 &main) { main.textBox(QStringLiteral("mem1"))->setText(QString()); });
-    onMainWindow([](Form1 &main) { main.textBox(QStringLiteral("mem2"))->setText(QStringLiteral("0")); });
-    onMainWindow([](Form1 &main) { main.textBox(QStringLiteral("mem3"))->setText(QStringLiteral("0")); });
-    onMainWindow([](Form1 &main) { main.textBox(QStringLiteral("mem4"))->setText(QStringLiteral("0")); });
+    onMainWindow(
+        [](Form1 &main) { main.textBox(QStringLiteral("mem2"))->setText(QStringLiteral("0")); });
+    onMainWindow(
+        [](Form1 &main) { main.textBox(QStringLiteral("mem3"))->setText(QStringLiteral("0")); });
+    onMainWindow(
+        [](Form1 &main) { main.textBox(QStringLiteral("mem4"))->setText(QStringLiteral("0")); });
 }
 
 void Form2::setLockList(bool locked)

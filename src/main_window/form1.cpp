@@ -17,16 +17,14 @@
 #include "platform/msgbox.h"
 #include "platform/numberatstart.h"
 
-
 #include <cmath>
 
 namespace {
 
 constexpr int aboutThreshold = 5;
 
-const char debugPrompt[] =
-        "是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
-        "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”";
+const char debugPrompt[] = "是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
+                           "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”";
 
 // The About counter as a 16-bit number: the nearest whole number of the text,
 // a half going to the even neighbour. A count too large to advance within 16
@@ -137,8 +135,8 @@ void Form1::info_Click()
         settings()->setVisible(false);
         return;
     }
-    if (MsgBox::show(QString::fromUtf8(debugPrompt), MsgBox::YesNo,
-                     QStringLiteral("warning!!!")) == MsgBox::Yes) {
+    if (MsgBox::show(QString::fromUtf8(debugPrompt), MsgBox::YesNo, QStringLiteral("warning!!!"))
+        == MsgBox::Yes) {
         for (qint16 i = 0; i < TabStrip::tabCount; ++i)
             SSTab1()->setTabVisible(i, true);
         for (const char *field : {"mem1", "mem2", "mem3", "mem4"})

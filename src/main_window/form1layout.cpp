@@ -9,15 +9,21 @@ constexpr const char *dots = "。。。。。。";
 const Look picture{.back = 0x000000, .fore = 0xFFFFFF};
 const Look toolbarLine{.fore = 0xE0E0E0};
 const Look searchBox{.back = 0x808080, .fore = 0xFFFFFF, .font = {"宋体", 14.25, true}};
-const Look goLabel{.back = 0x000000, .fore = 0xFFFFFF, .font = {"宋体", 21.75, true},
+const Look goLabel{.back = 0x000000,
+                   .fore = 0xFFFFFF,
+                   .font = {"宋体", 21.75, true},
                    .align = Qt::AlignHCenter | Qt::AlignTop};
 const Look statusField{.colours = Colours::Window};
 const Look settingsFrame{.back = 0x404040, .fore = 0xFFFFFF, .font = {"宋体", 14.25, true}};
 const Look blackBox{.back = 0x000000};
 const Look label1{.colours = Colours::Button, .align = Qt::AlignLeft | Qt::AlignTop};
-const Look menuLabel{.back = 0x404040, .fore = 0xFFFFFF, .font = {"宋体", 15.75, true},
+const Look menuLabel{.back = 0x404040,
+                     .fore = 0xFFFFFF,
+                     .font = {"宋体", 15.75, true},
                      .align = Qt::AlignLeft | Qt::AlignTop};
-const Look menuLabelCentred{.back = 0x404040, .fore = 0xFFFFFF, .font = {"宋体", 15.75, true},
+const Look menuLabelCentred{.back = 0x404040,
+                            .fore = 0xFFFFFF,
+                            .font = {"宋体", 15.75, true},
                             .align = Qt::AlignHCenter | Qt::AlignTop};
 const Look menuPicture{.back = 0x000000, .fore = 0xFFFFFF};
 const Look menuLine{.fore = 0xFFFFFF};

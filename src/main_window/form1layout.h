@@ -9,7 +9,7 @@
 // The main window as designed: its client area and every control.
 namespace Form1Layout {
 
-constexpr int clientWidth = 14550;  // twips
+constexpr int clientWidth = 14550; // twips
 constexpr int clientHeight = 9510;
 
 std::span<const ControlRow> rows();

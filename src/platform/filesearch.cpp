@@ -23,7 +23,7 @@ QString FileSearch::find(const QString &path)
     if (status.type() == std::filesystem::file_type::not_found)
         return {};
     if (error)
-        throw RuntimeError(QStringLiteral("无法搜索 %1: %2")
-                               .arg(path, QString::fromLocal8Bit(error.message())));
+        throw RuntimeError(
+            QStringLiteral("无法搜索 %1: %2").arg(path, QString::fromLocal8Bit(error.message())));
     return std::filesystem::is_regular_file(status) ? QFileInfo(path).fileName() : QString();
 }

@@ -95,8 +95,8 @@ double toDouble(QByteArray number)
         number.remove(0, 1);
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(number.constData(),
-                                              number.constData() + number.size(), value);
+    const auto [end, error] =
+        std::from_chars(number.constData(), number.constData() + number.size(), value);
     Q_UNUSED(end);
     if (error == std::errc::result_out_of_range)
         value = leadingExponent(number) > 0 ? HUGE_VAL : 0.0;

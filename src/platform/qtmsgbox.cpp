@@ -8,7 +8,8 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonSpec
+{
     int answer;
     const char *text;
     QMessageBox::ButtonRole role;

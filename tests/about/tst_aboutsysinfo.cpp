@@ -30,7 +30,7 @@ private slots:
     void initTestCase()
     {
         m_store = qEnvironmentVariable("XDG_CONFIG_DIRS").split(u':').first()
-                + QStringLiteral("/quorvil/registry.reg");
+            + QStringLiteral("/quorvil/registry.reg");
     }
     void cleanup()
     {
@@ -46,10 +46,12 @@ private slots:
                    "\"Number\"=dword:00000102\r\n");
         FrmAbout *about = Windows::instance().frmAbout.get();
         QString value = QStringLiteral("untouched");
-        QVERIFY(about->GetKeyValue(0x80000002, QStringLiteral("software\\microsoft\\shared tools location"),
+        QVERIFY(about->GetKeyValue(0x80000002,
+                                   QStringLiteral("software\\microsoft\\shared tools location"),
                                    QStringLiteral("MSINFO"), value));
         QCOMPARE(value, QStringLiteral("/opt/信息"));
-        QVERIFY(about->GetKeyValue(0x80000002, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+        QVERIFY(about->GetKeyValue(0x80000002,
+                                   QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
                                    QStringLiteral("Number"), value));
         QCOMPARE(value, QStringLiteral("&h000102"));
         QVERIFY(!about->GetKeyValue(0x80000002, QStringLiteral("SOFTWARE\\Nowhere"),
@@ -65,7 +67,8 @@ private slots:
         QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner);
         const QString marker = folder.filePath(QStringLiteral("ran"));
         qputenv("QUORVIL_MARKER_FILE", marker.toUtf8());
-        writeStore("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\n\"MSINFO\"=\""
+        writeStore("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools "
+                   "Location]\n\"MSINFO\"=\""
                    + folder.path().toUtf8() + "\"\n");
 
         ScriptedMsgBox box;

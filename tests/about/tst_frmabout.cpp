@@ -74,15 +74,16 @@ void TestFrmAbout::textsAfterLoad_data()
     QTest::addColumn<QString>("version");
 
     QTest::newRow("built in") << QStringLiteral("Quorvil浏览器") << 3 << 0 << 0
-                              << QStringLiteral("关于 Quorvil浏览器") << QStringLiteral("版本 3.0.0");
-    QTest::newRow("no leading zeros") << QStringLiteral("Quorvil浏览器") << 10 << 2 << 15
-                                      << QStringLiteral("关于 Quorvil浏览器")
-                                      << QStringLiteral("版本 10.2.15");
+                              << QStringLiteral("关于 Quorvil浏览器")
+                              << QStringLiteral("版本 3.0.0");
+    QTest::newRow("no leading zeros")
+        << QStringLiteral("Quorvil浏览器") << 10 << 2 << 15 << QStringLiteral("关于 Quorvil浏览器")
+        << QStringLiteral("版本 10.2.15");
     QTest::newRow("empty title") << QString() << 3 << 0 << 0 << QStringLiteral("关于 ")
                                  << QStringLiteral("版本 3.0.0");
-    QTest::newRow("negative and extreme numbers") << QStringLiteral("T") << -1 << 32767 << -32768
-                                                  << QStringLiteral("关于 T")
-                                                  << QStringLiteral("版本 -1.32767.-32768");
+    QTest::newRow("negative and extreme numbers")
+        << QStringLiteral("T") << -1 << 32767 << -32768 << QStringLiteral("关于 T")
+        << QStringLiteral("版本 -1.32767.-32768");
 }
 
 void TestFrmAbout::textsAfterLoad()
@@ -109,7 +110,8 @@ void TestFrmAbout::textsAfterLoad()
 // design texts.
 void TestFrmAbout::designTextsNeverDrawn()
 {
-    struct ShowWatcher : QObject {
+    struct ShowWatcher : QObject
+    {
         QStringList seen;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
@@ -128,8 +130,8 @@ void TestFrmAbout::designTextsNeverDrawn()
     qApp->removeEventFilter(&watcher);
 
     QVERIFY(!watcher.seen.isEmpty());
-    for (const QString &design : {QStringLiteral("关于我的应用程序"), QStringLiteral("应用程序标题"),
-                                  QStringLiteral("版本")})
+    for (const QString &design : {QStringLiteral("关于我的应用程序"),
+                                  QStringLiteral("应用程序标题"), QStringLiteral("版本")})
         QVERIFY2(!watcher.seen.contains(design), qPrintable(design));
 }
 
@@ -208,12 +210,12 @@ void TestFrmAbout::layoutRows_data()
     QTest::addColumn<int>("alignment");
 
     const int left = int(Qt::AlignLeft);
-    QTest::newRow("picIcon, sized to its 30 x 30 picture") << QStringLiteral("picIcon")
-                                                           << QRect(16, 16, 30, 30) << left;
+    QTest::newRow("picIcon, sized to its 30 x 30 picture")
+        << QStringLiteral("picIcon") << QRect(16, 16, 30, 30) << left;
     QTest::newRow("lblTitle") << QStringLiteral("lblTitle") << QRect(70, 16, 259, 32) << left;
     QTest::newRow("lblVersion") << QStringLiteral("lblVersion") << QRect(70, 52, 259, 15) << left;
-    QTest::newRow("lblDescription") << QStringLiteral("lblDescription") << QRect(70, 75, 259, 78)
-                                    << left;
+    QTest::newRow("lblDescription")
+        << QStringLiteral("lblDescription") << QRect(70, 75, 259, 78) << left;
     QTest::newRow("cmdOK") << QStringLiteral("cmdOK") << QRect(272, 192, 105, 25)
                            << int(Qt::AlignHCenter);
 }

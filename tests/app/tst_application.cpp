@@ -32,8 +32,10 @@ private slots:
         QCOMPARE(QLocale().language(), QLocale::Chinese);
         QCOMPARE(QLocale().territory(), QLocale::China);
         // Texts that the toolkit provides, such as its standard buttons.
-        QVERIFY(QCoreApplication::translate("QPlatformTheme", "&Yes").contains(QStringLiteral("是")));
-        QVERIFY(QCoreApplication::translate("QPlatformTheme", "&No").contains(QStringLiteral("否")));
+        QVERIFY(
+            QCoreApplication::translate("QPlatformTheme", "&Yes").contains(QStringLiteral("是")));
+        QVERIFY(
+            QCoreApplication::translate("QPlatformTheme", "&No").contains(QStringLiteral("否")));
         // A display name would be appended to every window title on X11.
         QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
     }

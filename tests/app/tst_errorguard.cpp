@@ -40,7 +40,8 @@ private slots:
     void standardExceptionsAreCaughtToo()
     {
         ScriptedMsgBox box;
-        QVERIFY(!ErrorGuard::runHandler(QStringLiteral("x"), [] { throw std::out_of_range("index 12"); }));
+        QVERIFY(!ErrorGuard::runHandler(QStringLiteral("x"),
+                                        [] { throw std::out_of_range("index 12"); }));
         QCOMPARE(box.calls().size(), 1);
         QVERIFY(box.calls().first().prompt.contains(QStringLiteral("index 12")));
     }

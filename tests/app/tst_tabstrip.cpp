@@ -42,7 +42,8 @@ private slots:
         auto strip = makeStrip();
         for (int i = 0; i < 10; ++i)
             QCOMPARE(strip->page(i)->isVisible(), i == 0);
-        QTest::mouseClick(strip->tabBar(), Qt::LeftButton, {}, strip->tabBar()->tabRect(3).center());
+        QTest::mouseClick(strip->tabBar(), Qt::LeftButton, {},
+                          strip->tabBar()->tabRect(3).center());
         QCOMPARE(strip->currentIndex(), 3);
         for (int i = 0; i < 10; ++i)
             QCOMPARE(strip->page(i)->isVisible(), i == 3);

@@ -66,7 +66,8 @@ private slots:
         QVERIFY(slot.isLoaded());
         QVERIFY(form->isHidden());
         QCOMPARE(CountingForm::loads, 1);
-        QCOMPARE(form->control<QLabel>(QStringLiteral("label"))->text(), QStringLiteral("after failure"));
+        QCOMPARE(form->control<QLabel>(QStringLiteral("label"))->text(),
+                 QStringLiteral("after failure"));
         QCOMPARE(slot.get(), form);
         QCOMPARE(CountingForm::loads, 1);
         slot.unload();
@@ -104,7 +105,8 @@ private slots:
 
         CountingForm *second = slot.get();
         QCOMPARE(CountingForm::loads, 2);
-        QCOMPARE(second->control<QLabel>(QStringLiteral("label"))->text(), QStringLiteral("after failure"));
+        QCOMPARE(second->control<QLabel>(QStringLiteral("label"))->text(),
+                 QStringLiteral("after failure"));
         slot.unload();
         processDeletes();
     }
@@ -176,9 +178,10 @@ private slots:
         windows.frmAbout.show();
         windows.Form2.show();
         for (qsizetype i = 0; i < closeOrder.size(); ++i) {
-            QWidget *window = closeOrder[i] == u"Form1" ? static_cast<QWidget *>(windows.Form1.ifLoaded())
-                    : closeOrder[i] == u"Form2"         ? static_cast<QWidget *>(windows.Form2.ifLoaded())
-                                                        : static_cast<QWidget *>(windows.frmAbout.ifLoaded());
+            QWidget *window = closeOrder[i] == u"Form1"
+                ? static_cast<QWidget *>(windows.Form1.ifLoaded())
+                : closeOrder[i] == u"Form2" ? static_cast<QWidget *>(windows.Form2.ifLoaded())
+                                            : static_cast<QWidget *>(windows.frmAbout.ifLoaded());
             QVERIFY(window);
             window->close();
             QCOMPARE(ended.count(), i + 1 == closeOrder.size() ? 1 : 0);

@@ -210,8 +210,8 @@ void TestBrowserPane::loadsHomePage_data()
     QTest::addColumn<QString>("title");
 
     const QString startTitle = QStringLiteral("起始页 - Quorvil浏览器");
-    QTest::newRow("absolute path") << true << m_home << QUrl::fromLocalFile(m_home)
-                                   << QStringLiteral("Home");
+    QTest::newRow("absolute path")
+        << true << m_home << QUrl::fromLocalFile(m_home) << QStringLiteral("Home");
     QTest::newRow("file url") << true << QUrl::fromLocalFile(m_second).toString()
                               << QUrl::fromLocalFile(m_second) << QStringLiteral("Second");
     QTest::newRow("no setting") << false << QString() << HomePage::startPage() << startTitle;
@@ -257,7 +257,8 @@ void TestBrowserPane::showsErrorPageForUnusableValue()
     pane.GoHome();
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
     QCOMPARE(loaded.last().at(0).toBool(), true);
-    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("无法打开主页：") + value, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("无法打开主页：") + value,
+                              EngineTimeout);
 
     // The same pane goes home normally once the setting is fixed.
     setHomePage(m_home);
@@ -288,11 +289,11 @@ void TestBrowserPane::homeAgainWhileLoading()
 void TestBrowserPane::newWindowStaysInPane_data()
 {
     QTest::addColumn<QByteArray>("html");
-    QTest::newRow("window.open")
-        << QByteArrayLiteral("<html><body><script>window.open('second.html');</script></body></html>");
-    QTest::newRow("target _blank link")
-        << QByteArrayLiteral("<html><body><a id='a' href='second.html' target='_blank'>next</a>"
-                             "<script>document.getElementById('a').click();</script></body></html>");
+    QTest::newRow("window.open") << QByteArrayLiteral(
+        "<html><body><script>window.open('second.html');</script></body></html>");
+    QTest::newRow("target _blank link") << QByteArrayLiteral(
+        "<html><body><a id='a' href='second.html' target='_blank'>next</a>"
+        "<script>document.getElementById('a').click();</script></body></html>");
 }
 
 void TestBrowserPane::newWindowStaysInPane()
@@ -328,7 +329,8 @@ void TestBrowserPane::survivesKilledRenderer()
     const qint64 renderer = page->property("renderProcessPid").toLongLong();
     QVERIFY(renderer > 0);
 
-    QSignalSpy terminated(page, SIGNAL(renderProcessTerminated(RenderProcessTerminationStatus,int)));
+    QSignalSpy terminated(page,
+                          SIGNAL(renderProcessTerminated(RenderProcessTerminationStatus, int)));
     QVERIFY(terminated.isValid());
     QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!terminated.isEmpty(), EngineTimeout);
@@ -349,10 +351,10 @@ void TestBrowserPane::survivesKilledRenderer()
 void TestBrowserPane::keepsProfileInDataDirectory()
 {
     const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                            + QStringLiteral("/quorvil");
-    const QString page = writePage(
-        QStringLiteral("cookie.html"),
-        "<html><body><script>localStorage.setItem('k', 'v');</script></body></html>");
+        + QStringLiteral("/quorvil");
+    const QString page =
+        writePage(QStringLiteral("cookie.html"),
+                  "<html><body><script>localStorage.setItem('k', 'v');</script></body></html>");
     setHomePage(page);
     BrowserPane pane;
     pane.resize(400, 300);
@@ -360,7 +362,8 @@ void TestBrowserPane::keepsProfileInDataDirectory()
     QSignalSpy loaded(&pane, &BrowserPane::loadFinished);
     pane.GoHome();
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(storage + QStringLiteral("/Local Storage")).exists(), EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(storage + QStringLiteral("/Local Storage")).exists(),
+                             EngineTimeout);
 }
 
 QUORVIL_TEST_MAIN(TestBrowserPane)

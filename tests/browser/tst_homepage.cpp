@@ -87,12 +87,13 @@ void TestHomePage::readsSettingsFile_data()
     QTest::newRow("empty key") << QByteArrayLiteral("[General]\nHomePage=\n") << QString();
     QTest::newRow("url") << QByteArrayLiteral("[General]\nHomePage=https://example.org/\n")
                          << QStringLiteral("https://example.org/");
-    QTest::newRow("unquoted commas") << QByteArrayLiteral("[General]\nHomePage=https://e.org/?a=1,2,3\n")
-                                     << QStringLiteral("https://e.org/?a=1,2,3");
+    QTest::newRow("unquoted commas")
+        << QByteArrayLiteral("[General]\nHomePage=https://e.org/?a=1,2,3\n")
+        << QStringLiteral("https://e.org/?a=1,2,3");
     QTest::newRow("utf-8 path") << QByteArrayLiteral("[General]\nHomePage=/tmp/主页.html\n")
                                 << QStringLiteral("/tmp/主页.html");
-    QTest::newRow("other group only") << QByteArrayLiteral("[Other]\nHomePage=https://example.org/\n")
-                                      << QString();
+    QTest::newRow("other group only")
+        << QByteArrayLiteral("[Other]\nHomePage=https://example.org/\n") << QString();
 }
 
 void TestHomePage::readsSettingsFile()

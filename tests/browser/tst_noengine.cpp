@@ -13,7 +13,8 @@ class TestNoEngine : public QObject
 private slots:
     void missingEngineModuleLeavesAnExplainedBlankPane()
     {
-        QVERIFY(qEnvironmentVariable("QUORVIL_ENGINE_PLUGIN").endsWith(QStringLiteral("missing.so")));
+        QVERIFY(
+            qEnvironmentVariable("QUORVIL_ENGINE_PLUGIN").endsWith(QStringLiteral("missing.so")));
         BrowserPane pane;
         pane.resize(400, 300);
         pane.show();

@@ -29,10 +29,10 @@ const QStringList commands = {"Command1", "Command2", "Command3",
                               "Command5", "Command6", "Command7"};
 
 const QStringList mainLockList = {
-    "box0", "box1", "box2", "box3", "box4", "box5", "box6", "box7", "box8", "box9",
-    "url_tab0_box", "url_tab1_box", "url_tab2_box", "url_tab3_box", "url_tab4_box",
-    "url_tab5_box", "url_tab6_box", "url_tab7_box", "url_tab8_box", "url_tab9_box",
-    "search_box",
+    "box0",         "box1",         "box2",         "box3",         "box4",         "box5",
+    "box6",         "box7",         "box8",         "box9",         "url_tab0_box", "url_tab1_box",
+    "url_tab2_box", "url_tab3_box", "url_tab4_box", "url_tab5_box", "url_tab6_box", "url_tab7_box",
+    "url_tab8_box", "url_tab9_box", "search_box",
 };
 
 const QStringList statusFields = {"mem1", "mem2", "mem3", "mem4"};
@@ -116,18 +116,19 @@ char *toString(const StripView &view)
     QStringList pages;
     for (bool shown : view.pages)
         pages.append(shown ? QStringLiteral("1") : QStringLiteral("0"));
-    return QTest::toString(QStringLiteral("%1 / %2, strip %3, pages %4")
-                                   .arg(view.command1, view.command2,
-                                        view.stripShown ? QStringLiteral("shown")
-                                                        : QStringLiteral("hidden"),
-                                        pages.join(QString())));
+    return QTest::toString(
+        QStringLiteral("%1 / %2, strip %3, pages %4")
+            .arg(view.command1, view.command2,
+                 view.stripShown ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                 pages.join(QString())));
 }
 
 StripView stripView()
 {
     StripView view{command(QStringLiteral("Command1"))->text(),
                    command(QStringLiteral("Command2"))->text(),
-                   !mainWindow()->SSTab1()->isHidden(), {}};
+                   !mainWindow()->SSTab1()->isHidden(),
+                   {}};
     for (qint16 i = 0; i < TabStrip::tabCount; ++i)
         view.pages.append(mainWindow()->SSTab1()->TabVisible(i));
     return view;
@@ -137,8 +138,8 @@ StripView stripState(const QString &state)
 {
     const bool stripHidden = state == QLatin1String("C") || state == QLatin1String("D");
     const bool pageZero = state == QLatin1String("B") || state == QLatin1String("D");
-    return {stripHidden ? showStrip : hideStrip, pageZero ? allPages : onlyPageZero,
-            !stripHidden, pageZero ? pageZeroOnly() : repeated(TabStrip::tabCount, true)};
+    return {stripHidden ? showStrip : hideStrip, pageZero ? allPages : onlyPageZero, !stripHidden,
+            pageZero ? pageZeroOnly() : repeated(TabStrip::tabCount, true)};
 }
 
 void reachStripState(const QString &state)
@@ -171,11 +172,11 @@ QString flags(const QList<bool> &values)
 
 char *toString(const LockView &view)
 {
-    return QTest::toString(QStringLiteral("%1, Command5 %2, locks %3, status %4")
-                                   .arg(view.command3,
-                                        view.command5Shown ? QStringLiteral("shown")
-                                                           : QStringLiteral("hidden"),
-                                        flags(view.lockList), flags(view.statusFields)));
+    return QTest::toString(
+        QStringLiteral("%1, Command5 %2, locks %3, status %4")
+            .arg(view.command3,
+                 view.command5Shown ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                 flags(view.lockList), flags(view.statusFields)));
 }
 
 QList<bool> statusLocks()
@@ -257,14 +258,30 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("end");
 
-        QTest::newRow("A, hide the strip") << "A" << "Command1" << "C";
-        QTest::newRow("A, only page 0") << "A" << "Command2" << "B";
-        QTest::newRow("B, hide the strip") << "B" << "Command1" << "D";
-        QTest::newRow("B, all pages") << "B" << "Command2" << "A";
-        QTest::newRow("C, show the strip") << "C" << "Command1" << "A";
-        QTest::newRow("C, only page 0 and show") << "C" << "Command2" << "B";
-        QTest::newRow("D, show page 0 alone again") << "D" << "Command1" << "B";
-        QTest::newRow("D, all pages and show") << "D" << "Command2" << "A";
+        QTest::newRow("A, hide the strip") << "A"
+                                           << "Command1"
+                                           << "C";
+        QTest::newRow("A, only page 0") << "A"
+                                        << "Command2"
+                                        << "B";
+        QTest::newRow("B, hide the strip") << "B"
+                                           << "Command1"
+                                           << "D";
+        QTest::newRow("B, all pages") << "B"
+                                      << "Command2"
+                                      << "A";
+        QTest::newRow("C, show the strip") << "C"
+                                           << "Command1"
+                                           << "A";
+        QTest::newRow("C, only page 0 and show") << "C"
+                                                 << "Command2"
+                                                 << "B";
+        QTest::newRow("D, show page 0 alone again") << "D"
+                                                    << "Command1"
+                                                    << "B";
+        QTest::newRow("D, all pages and show") << "D"
+                                               << "Command2"
+                                               << "A";
     }
 
     void tabStripToggles()
@@ -291,8 +308,10 @@ private slots:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("only page 0") << "A" << "B";
-        QTest::newRow("all pages") << "B" << "A";
+        QTest::newRow("only page 0") << "A"
+                                     << "B";
+        QTest::newRow("all pages") << "B"
+                                   << "A";
     }
 
     void command2ShowsPageZeroInBothRows()
@@ -317,11 +336,10 @@ private slots:
         QTest::addColumn<QList<bool>>("pages");
 
         QTest::newRow("Command1 needs two clicks")
-                << QStringList{"Command1", "Command1"} << QList<bool>{false, true}
-                << QStringList{showStrip, hideStrip} << repeated(TabStrip::tabCount, true);
-        QTest::newRow("Command2 shows it at once")
-                << QStringList{"Command2"} << QList<bool>{true} << QStringList{hideStrip}
-                << pageZeroOnly();
+            << QStringList{"Command1", "Command1"} << QList<bool>{false, true}
+            << QStringList{showStrip, hideStrip} << repeated(TabStrip::tabCount, true);
+        QTest::newRow("Command2 shows it at once") << QStringList{"Command2"} << QList<bool>{true}
+                                                   << QStringList{hideStrip} << pageZeroOnly();
     }
 
     void reloadedPanelWithTheStripHidden()
@@ -353,12 +371,24 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("end");
 
-        QTest::newRow("P, unlock") << "P" << "Command3" << "Q";
-        QTest::newRow("Q, lock") << "Q" << "Command3" << "R";
-        QTest::newRow("Q, restore") << "Q" << "Command5" << "S";
-        QTest::newRow("R, unlock") << "R" << "Command3" << "Q";
-        QTest::newRow("R, restore") << "R" << "Command5" << "P";
-        QTest::newRow("S, lock again") << "S" << "Command3" << "R";
+        QTest::newRow("P, unlock") << "P"
+                                   << "Command3"
+                                   << "Q";
+        QTest::newRow("Q, lock") << "Q"
+                                 << "Command3"
+                                 << "R";
+        QTest::newRow("Q, restore") << "Q"
+                                    << "Command5"
+                                    << "S";
+        QTest::newRow("R, unlock") << "R"
+                                   << "Command3"
+                                   << "Q";
+        QTest::newRow("R, restore") << "R"
+                                    << "Command5"
+                                    << "P";
+        QTest::newRow("S, lock again") << "S"
+                                       << "Command3"
+                                       << "R";
     }
 
     void lockToggles()
@@ -369,7 +399,8 @@ private slots:
 
         ScriptedMsgBox box;
         enterDebugMode(box);
-        QCOMPARE(lockView(), (LockView{unlockBoxes, false, startingLocks(), debugModeStatusLocks()}));
+        QCOMPARE(lockView(),
+                 (LockView{unlockBoxes, false, startingLocks(), debugModeStatusLocks()}));
         reachLockState(start);
         const StripView strip = stripView();
         QVERIFY(!command(button)->isHidden());
@@ -378,8 +409,9 @@ private slots:
         const bool unlocked = end == QLatin1String("Q");
         const bool command3Unlocks = end == QLatin1String("P") || end == QLatin1String("R");
         const bool command5Shown = end == QLatin1String("Q") || end == QLatin1String("R");
-        QCOMPARE(lockView(), (LockView{command3Unlocks ? unlockBoxes : lockBoxes, command5Shown,
-                                       repeated(22, !unlocked), debugModeStatusLocks()}));
+        QCOMPARE(lockView(),
+                 (LockView{command3Unlocks ? unlockBoxes : lockBoxes, command5Shown,
+                           repeated(22, !unlocked), debugModeStatusLocks()}));
         QCOMPARE(stripView(), strip);
 
         // What the user meets: typing reaches a box only while it is unlocked.
@@ -403,7 +435,8 @@ private slots:
         QCOMPARE(lockView(), (LockView{unlockBoxes, false, reloaded, debugModeStatusLocks()}));
 
         click(QStringLiteral("Command3"));
-        QCOMPARE(lockView(), (LockView{lockBoxes, true, repeated(22, false), debugModeStatusLocks()}));
+        QCOMPARE(lockView(),
+                 (LockView{lockBoxes, true, repeated(22, false), debugModeStatusLocks()}));
     }
 
     void command6Toggle_data()
@@ -534,10 +567,14 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("after");
 
-        QTest::newRow("Command1, other case") << "Command1" << "隐藏整个SSTAB" << hideStrip;
-        QTest::newRow("Command2, trailing blank") << "Command2" << "仅显示tab0 " << onlyPageZero;
-        QTest::newRow("Command3, leading blank") << "Command3" << " 解锁所有文本框" << unlockBoxes;
-        QTest::newRow("Command6, cut short") << "Command6" << "解锁所有状态" << unlockFields;
+        QTest::newRow("Command1, other case") << "Command1"
+                                              << "隐藏整个SSTAB" << hideStrip;
+        QTest::newRow("Command2, trailing blank") << "Command2"
+                                                  << "仅显示tab0 " << onlyPageZero;
+        QTest::newRow("Command3, leading blank") << "Command3"
+                                                 << " 解锁所有文本框" << unlockBoxes;
+        QTest::newRow("Command6, cut short") << "Command6"
+                                             << "解锁所有状态" << unlockFields;
     }
 
     void nearMissCaptionCountsAsTheSecondState()
@@ -589,10 +626,14 @@ private slots:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("button");
-        QTest::newRow("A, Command1") << "A" << "Command1";
-        QTest::newRow("C, Command1") << "C" << "Command1";
-        QTest::newRow("A, Command2") << "A" << "Command2";
-        QTest::newRow("D, Command2") << "D" << "Command2";
+        QTest::newRow("A, Command1") << "A"
+                                     << "Command1";
+        QTest::newRow("C, Command1") << "C"
+                                     << "Command1";
+        QTest::newRow("A, Command2") << "A"
+                                     << "Command2";
+        QTest::newRow("D, Command2") << "D"
+                                     << "Command2";
     }
 
     void failingStripWriteKeepsTheCaptions()
@@ -618,7 +659,9 @@ private slots:
         ScriptedMsgBox box;
         enterDebugMode(box);
         mainWindow()->textBox(QStringLiteral("mem1"))->setText(QStringLiteral("x"));
-        mainWindow()->textBox(QStringLiteral("mem3"))->setObjectName(QStringLiteral("mem3 out of reach"));
+        mainWindow()
+            ->textBox(QStringLiteral("mem3"))
+            ->setObjectName(QStringLiteral("mem3 out of reach"));
 
         click(QStringLiteral("Command7"));
         QCOMPARE(mainWindow()->textBox(QStringLiteral("mem1"))->text(), QString());
@@ -657,9 +700,9 @@ private slots:
 
         // Not even a handler called past its disabled button makes a window.
         Form2 *form = panel();
-        for (void (Form2::*handler)() : {&Form2::Command1_Click, &Form2::Command2_Click,
-                                         &Form2::Command3_Click, &Form2::Command5_Click,
-                                         &Form2::Command6_Click, &Form2::Command7_Click})
+        for (void (Form2::*handler)() :
+             {&Form2::Command1_Click, &Form2::Command2_Click, &Form2::Command3_Click,
+              &Form2::Command5_Click, &Form2::Command6_Click, &Form2::Command7_Click})
             (form->*handler)();
         QVERIFY(!windows.Form1.isLoaded());
         QVERIFY(!windows.frmAbout.isLoaded());

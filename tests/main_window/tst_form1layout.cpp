@@ -18,7 +18,8 @@ namespace {
 
 // Where each control of the main window lies, in pixels of the window's
 // client area at 96 DPI, worked out by hand from the design in twips.
-struct Expected {
+struct Expected
+{
     const char *name;
     const char *className;
     QRect rect;
@@ -47,7 +48,8 @@ const Expected topLevel[] = {
     {"info_box", "ClickLabel", {904, 104, 49, 33}},
 };
 
-struct Page {
+struct Page
+{
     const char *frame, *upper, *pane, *lower;
     QRect frameRect, upperRect, paneRect, lowerRect;
     bool lowerLocked;
@@ -55,16 +57,96 @@ struct Page {
 
 // Seen from the window: the strip's top-left corner is (8, 80).
 const Page pages[] = {
-    {"Frame1", "box0", "Web1", "url_tab0_box", {8, 96, 953, 537}, {8, 96, 609, 18}, {8, 120, 953, 489}, {8, 616, 617, 18}, true},
-    {"Frame2", "box1", "Web2", "url_tab1_box", {8, 96, 953, 537}, {8, 96, 609, 18}, {8, 120, 953, 489}, {8, 616, 617, 18}, true},
-    {"Frame3", "box2", "web3", "url_tab2_box", {8, 96, 961, 537}, {24, 96, 609, 18}, {8, 120, 953, 489}, {-72, 624, 617, 18}, true},
-    {"Frame4", "box3", "web4", "url_tab3_box", {8, 96, 953, 537}, {8, 96, 609, 17}, {8, 120, 953, 489}, {8, 616, 617, 18}, true},
-    {"Frame5", "box4", "Web5", "url_tab4_box", {8, 96, 953, 537}, {8, 96, 609, 18}, {8, 120, 953, 489}, {8, 616, 617, 18}, true},
-    {"Frame6", "box5", "Web6", "url_tab5_box", {8, 96, 953, 537}, {8, 96, 609, 18}, {8, 120, 953, 489}, {8, 616, 617, 18}, true},
-    {"Frame7", "box6", "Web7", "url_tab6_box", {8, 96, 953, 537}, {8, 96, 609, 18}, {8, 120, 953, 489}, {8, 616, 489, 18}, false},
-    {"Frame8", "box7", "Web8", "url_tab7_box", {8, 96, 953, 537}, {8, 96, 609, 18}, {8, 120, 953, 489}, {8, 616, 617, 18}, true},
-    {"Frame9", "box8", "Web9", "url_tab8_box", {8, 96, 953, 537}, {8, 96, 609, 18}, {8, 120, 953, 489}, {8, 616, 617, 18}, true},
-    {"Frame10", "box9", "Web10", "url_tab9_box", {8, 96, 953, 537}, {8, 96, 609, 18}, {8, 120, 953, 481}, {8, 608, 617, 18}, true},
+    {"Frame1",
+     "box0",
+     "Web1",
+     "url_tab0_box",
+     {8, 96, 953, 537},
+     {8, 96, 609, 18},
+     {8, 120, 953, 489},
+     {8, 616, 617, 18},
+     true},
+    {"Frame2",
+     "box1",
+     "Web2",
+     "url_tab1_box",
+     {8, 96, 953, 537},
+     {8, 96, 609, 18},
+     {8, 120, 953, 489},
+     {8, 616, 617, 18},
+     true},
+    {"Frame3",
+     "box2",
+     "web3",
+     "url_tab2_box",
+     {8, 96, 961, 537},
+     {24, 96, 609, 18},
+     {8, 120, 953, 489},
+     {-72, 624, 617, 18},
+     true},
+    {"Frame4",
+     "box3",
+     "web4",
+     "url_tab3_box",
+     {8, 96, 953, 537},
+     {8, 96, 609, 17},
+     {8, 120, 953, 489},
+     {8, 616, 617, 18},
+     true},
+    {"Frame5",
+     "box4",
+     "Web5",
+     "url_tab4_box",
+     {8, 96, 953, 537},
+     {8, 96, 609, 18},
+     {8, 120, 953, 489},
+     {8, 616, 617, 18},
+     true},
+    {"Frame6",
+     "box5",
+     "Web6",
+     "url_tab5_box",
+     {8, 96, 953, 537},
+     {8, 96, 609, 18},
+     {8, 120, 953, 489},
+     {8, 616, 617, 18},
+     true},
+    {"Frame7",
+     "box6",
+     "Web7",
+     "url_tab6_box",
+     {8, 96, 953, 537},
+     {8, 96, 609, 18},
+     {8, 120, 953, 489},
+     {8, 616, 489, 18},
+     false},
+    {"Frame8",
+     "box7",
+     "Web8",
+     "url_tab7_box",
+     {8, 96, 953, 537},
+     {8, 96, 609, 18},
+     {8, 120, 953, 489},
+     {8, 616, 617, 18},
+     true},
+    {"Frame9",
+     "box8",
+     "Web9",
+     "url_tab8_box",
+     {8, 96, 953, 537},
+     {8, 96, 609, 18},
+     {8, 120, 953, 489},
+     {8, 616, 617, 18},
+     true},
+    {"Frame10",
+     "box9",
+     "Web10",
+     "url_tab9_box",
+     {8, 96, 953, 537},
+     {8, 96, 609, 18},
+     {8, 120, 953, 481},
+     {8, 608, 617, 18},
+     true},
 };
 
 QRect inWindow(const QWidget *widget, const QWidget *window)
@@ -83,9 +165,9 @@ QStringList snapshot(const Form1 *form)
     QStringList state;
     for (TextBox *box : form->findChildren<TextBox *>()) {
         state << QStringLiteral("%1 '%2' %3 %4")
-                         .arg(box->objectName(), box->text())
-                         .arg(box->isHidden())
-                         .arg(box->isLocked());
+                     .arg(box->objectName(), box->text())
+                     .arg(box->isHidden())
+                     .arg(box->isLocked());
     }
     for (qint16 i = 0; i < 10; ++i)
         state << QStringLiteral("tab %1 %2").arg(i).arg(form->SSTab1()->TabVisible(i));
@@ -94,8 +176,9 @@ QStringList snapshot(const Form1 *form)
     state << QStringLiteral("settings %1").arg(form->settings()->isHidden());
     for (BrowserPane *pane : form->findChildren<BrowserPane *>())
         state << QStringLiteral("%1 %2").arg(pane->objectName()).arg(pane->engineStarted());
-    state << QStringLiteral("windows %1 %2").arg(Windows::instance().frmAbout.isLoaded())
-                     .arg(Windows::instance().Form2.isLoaded());
+    state << QStringLiteral("windows %1 %2")
+                 .arg(Windows::instance().frmAbout.isLoaded())
+                 .arg(Windows::instance().Form2.isLoaded());
     return state;
 }
 
@@ -143,7 +226,8 @@ private slots:
 
     void linesRunWhereTheyWereDrawn()
     {
-        const struct {
+        const struct
+        {
             const char *name;
             QLine line;
             QColor colour;
@@ -232,7 +316,8 @@ private slots:
 
     void label1ShowsOnlyWhileTheStripIsHidden()
     {
-        QVERIFY(m_form->childAt(480, 300) != m_form->findChild<QWidget *>(QStringLiteral("Label1")));
+        QVERIFY(m_form->childAt(480, 300)
+                != m_form->findChild<QWidget *>(QStringLiteral("Label1")));
         m_form->SSTab1()->setVisible(false);
         QCOMPARE(m_form->childAt(480, 300)->objectName(), QStringLiteral("Label1"));
         auto *label1 = m_form->findChild<ClickLabel *>(QStringLiteral("Label1"));
@@ -256,9 +341,12 @@ private slots:
         QVERIFY(m_form->settings()->isHidden());
         QCOMPARE(m_form->settings()->caption(), QStringLiteral("设置"));
         QCOMPARE(back(m_form->settings()), QColor(0x404040));
-        QCOMPARE(m_form->findChild<ClickLabel *>(QStringLiteral("GO"))->text(), QStringLiteral("GO"));
-        QCOMPARE(m_form->findChild<ClickLabel *>(QStringLiteral("homeset_box"))->text(), QStringLiteral("主页"));
-        QCOMPARE(m_form->findChild<ClickLabel *>(QStringLiteral("info_box"))->text(), QStringLiteral("关于"));
+        QCOMPARE(m_form->findChild<ClickLabel *>(QStringLiteral("GO"))->text(),
+                 QStringLiteral("GO"));
+        QCOMPARE(m_form->findChild<ClickLabel *>(QStringLiteral("homeset_box"))->text(),
+                 QStringLiteral("主页"));
+        QCOMPARE(m_form->findChild<ClickLabel *>(QStringLiteral("info_box"))->text(),
+                 QStringLiteral("关于"));
         QCOMPARE(m_form->SSTab1()->currentIndex(), 0);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(search));
     }
@@ -275,19 +363,24 @@ private slots:
 
     void boldSongFontsFallBackToACjkSerifFace()
     {
-        const struct {
+        const struct
+        {
             const char *name;
             double points;
-        } fonts[] = {{"search_box", 14.25}, {"GO", 21.75}, {"settings", 14.25},
-                     {"homeset_box", 15.75}, {"info_box", 15.75}};
+        } fonts[] = {{"search_box", 14.25},
+                     {"GO", 21.75},
+                     {"settings", 14.25},
+                     {"homeset_box", 15.75},
+                     {"info_box", 15.75}};
         for (const auto &f : fonts) {
             const QFont font = m_form->findChild<QWidget *>(QString::fromLatin1(f.name))->font();
             QCOMPARE(font.families().value(0), QStringLiteral("宋体"));
             QCOMPARE(font.pointSizeF(), f.points);
             QVERIFY(font.bold());
             const QString resolved = QFontInfo(font).family();
-            QVERIFY2(resolved.contains(QStringLiteral("Serif CJK")) || resolved.contains(QStringLiteral("SimSun"))
-                             || resolved.contains(QStringLiteral("宋体")),
+            QVERIFY2(resolved.contains(QStringLiteral("Serif CJK"))
+                         || resolved.contains(QStringLiteral("SimSun"))
+                         || resolved.contains(QStringLiteral("宋体")),
                      qPrintable(resolved));
         }
     }
@@ -296,9 +389,9 @@ private slots:
     {
         m_form->settings()->show();
         const QStringList before = snapshot(m_form);
-        for (const char *name : {"GO", "Image1", "Image2", "Image3", "homeset", "homeset_box",
-                                 "info_box", "bg0", "Frame1", "box0", "Web1", "url_tab0_box",
-                                 "search_box", "Label1"}) {
+        for (const char *name :
+             {"GO", "Image1", "Image2", "Image3", "homeset", "homeset_box", "info_box", "bg0",
+              "Frame1", "box0", "Web1", "url_tab0_box", "search_box", "Label1"}) {
             auto *widget = m_form->findChild<QWidget *>(QString::fromLatin1(name));
             QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(2, 2));
         }

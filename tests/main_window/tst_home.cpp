@@ -65,20 +65,20 @@ private slots:
         QTest::addColumn<bool>("visible0After");
         QTest::addColumn<bool>("visible1After");
 
-        QTest::newRow("a blank in mem1 blocks") << " " << false << "Tab 0" << false << "Tab 1"
-                                                << QStringList{} << false << false;
-        QTest::newRow("any text in mem1 blocks") << "x" << true << "Tab 0" << true << "Tab 1"
-                                                 << QStringList{} << true << true;
-        QTest::newRow("page 0 hidden") << "" << false << "other" << false << "other"
-                                       << QStringList{"Web1"} << true << false;
-        QTest::newRow("page 0 as designed") << "" << true << "Tab 0" << true << "Tab 1"
-                                            << QStringList{"Web1"} << true << true;
-        QTest::newRow("page 0 renamed, page 1 hidden") << "" << true << "tab 0" << false << "other"
-                                                       << QStringList{"Web2"} << true << true;
-        QTest::newRow("page 0 renamed, page 1 as designed") << "" << true << "Tab 0 " << true << "Tab 1"
-                                                            << QStringList{"Web2"} << true << true;
-        QTest::newRow("both renamed") << "" << true << "Tab0" << true << "Tab 1 "
-                                      << QStringList{} << true << true;
+        QTest::newRow("a blank in mem1 blocks")
+            << " " << false << "Tab 0" << false << "Tab 1" << QStringList{} << false << false;
+        QTest::newRow("any text in mem1 blocks")
+            << "x" << true << "Tab 0" << true << "Tab 1" << QStringList{} << true << true;
+        QTest::newRow("page 0 hidden")
+            << "" << false << "other" << false << "other" << QStringList{"Web1"} << true << false;
+        QTest::newRow("page 0 as designed")
+            << "" << true << "Tab 0" << true << "Tab 1" << QStringList{"Web1"} << true << true;
+        QTest::newRow("page 0 renamed, page 1 hidden")
+            << "" << true << "tab 0" << false << "other" << QStringList{"Web2"} << true << true;
+        QTest::newRow("page 0 renamed, page 1 as designed")
+            << "" << true << "Tab 0 " << true << "Tab 1" << QStringList{"Web2"} << true << true;
+        QTest::newRow("both renamed")
+            << "" << true << "Tab0" << true << "Tab 1 " << QStringList{} << true << true;
     }
     void decisionTable()
     {
@@ -138,7 +138,7 @@ private slots:
         page.write("<html><head><title>quorvil home test</title></head><body>home</body></html>");
         page.close();
         const QString ini = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                + QStringLiteral("/quorvil/browser.ini");
+            + QStringLiteral("/quorvil/browser.ini");
         QDir().mkpath(QFileInfo(ini).path());
         {
             QSettings settings(ini, QSettings::IniFormat);

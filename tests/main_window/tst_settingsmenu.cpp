@@ -18,17 +18,32 @@
 
 namespace {
 
-const QString debugPrompt = QStringLiteral(
-        "是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
-        "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”");
+const QString debugPrompt =
+    QStringLiteral("是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
+                   "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”");
 
 const QStringList statusFields{"mem1", "mem2", "mem3", "mem4"};
 
-Form1 *mainWindow() { return Windows::instance().Form1.get(); }
-Form2 *panel() { return Windows::instance().Form2.ifLoaded(); }
-FrmAbout *about() { return Windows::instance().frmAbout.ifLoaded(); }
-TextBox *field(const QString &name) { return mainWindow()->textBox(name); }
-bool menuShown() { return !mainWindow()->settings()->isHidden(); }
+Form1 *mainWindow()
+{
+    return Windows::instance().Form1.get();
+}
+Form2 *panel()
+{
+    return Windows::instance().Form2.ifLoaded();
+}
+FrmAbout *about()
+{
+    return Windows::instance().frmAbout.ifLoaded();
+}
+TextBox *field(const QString &name)
+{
+    return mainWindow()->textBox(name);
+}
+bool menuShown()
+{
+    return !mainWindow()->settings()->isHidden();
+}
 
 void clickPicture(const char *name)
 {
@@ -49,7 +64,8 @@ void closeAbout()
 }
 
 // What the About entry may change on the main window besides mem4 and the menu.
-struct MainState {
+struct MainState
+{
     QList<bool> pages;
     QList<bool> fieldsShown;
     QList<bool> fieldsLocked;
@@ -68,9 +84,9 @@ char *toString(const MainState &state)
         return out;
     };
     return QTest::toString(QStringLiteral("pages %1, shown %2, locked %3, texts [%4], strip %5")
-                                   .arg(bits(state.pages), bits(state.fieldsShown),
-                                        bits(state.fieldsLocked), state.texts.join(u'|'))
-                                   .arg(state.stripShown));
+                               .arg(bits(state.pages), bits(state.fieldsShown),
+                                    bits(state.fieldsLocked), state.texts.join(u'|'))
+                               .arg(state.stripShown));
 }
 
 MainState mainState()
@@ -265,14 +281,14 @@ void TestSettingsMenu::aboutEntry_data()
     QTest::newRow("&O3") << QStringLiteral("&O3") << 0 << QStringLiteral("4");
     QTest::newRow("+2 loses its sign") << QStringLiteral("+2") << 0 << QStringLiteral("3");
     QTest::newRow("exponent") << QStringLiteral("3e-1") << 0 << QStringLiteral("1");
-    QTest::newRow("32766, the last that advances") << QStringLiteral("32766") << no
-                                                   << QStringLiteral("32766");
+    QTest::newRow("32766, the last that advances")
+        << QStringLiteral("32766") << no << QStringLiteral("32766");
     QTest::newRow("32767") << QStringLiteral("32767") << yes << QStringLiteral("32767");
     QTest::newRow("huge") << QStringLiteral("99999999999") << no << QStringLiteral("99999999999");
     QTest::newRow("beyond double") << QStringLiteral("1e999") << yes << QStringLiteral("1e999");
     QTest::newRow("-32768") << QStringLiteral("-32768") << 0 << QStringLiteral("-32767");
-    QTest::newRow("very negative counts as -32768") << QStringLiteral("-99999") << 0
-                                                    << QStringLiteral("-32767");
+    QTest::newRow("very negative counts as -32768")
+        << QStringLiteral("-99999") << 0 << QStringLiteral("-32767");
     QTest::newRow("below double") << QStringLiteral("-1e999") << 0 << QStringLiteral("-32767");
 }
 
@@ -378,7 +394,8 @@ void TestSettingsMenu::onlyMem1TakesTyping()
         QVERIFY(field(name)->isVisible());
         const QString before = field(name)->text();
         QTest::keyClicks(field(name), QStringLiteral("7"));
-        const QString expected = name == QStringLiteral("mem1") ? before + QStringLiteral("7") : before;
+        const QString expected =
+            name == QStringLiteral("mem1") ? before + QStringLiteral("7") : before;
         QCOMPARE(field(name)->text(), expected);
     }
 }
@@ -389,12 +406,16 @@ void TestSettingsMenu::panelInitialState_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("Command1") << QStringLiteral("Command1") << true << QStringLiteral("隐藏整个sstab");
+    QTest::newRow("Command1") << QStringLiteral("Command1") << true
+                              << QStringLiteral("隐藏整个sstab");
     QTest::newRow("Command2") << QStringLiteral("Command2") << true << QStringLiteral("仅显示tab0");
-    QTest::newRow("Command3") << QStringLiteral("Command3") << true << QStringLiteral("解锁所有文本框");
+    QTest::newRow("Command3") << QStringLiteral("Command3") << true
+                              << QStringLiteral("解锁所有文本框");
     QTest::newRow("Command5") << QStringLiteral("Command5") << false << QStringLiteral("恢复默认");
-    QTest::newRow("Command6") << QStringLiteral("Command6") << true << QStringLiteral("解锁所有状态栏");
-    QTest::newRow("Command7") << QStringLiteral("Command7") << true << QStringLiteral("状态栏数值归零");
+    QTest::newRow("Command6") << QStringLiteral("Command6") << true
+                              << QStringLiteral("解锁所有状态栏");
+    QTest::newRow("Command7") << QStringLiteral("Command7") << true
+                              << QStringLiteral("状态栏数值归零");
 }
 
 void TestSettingsMenu::panelInitialState()
@@ -433,9 +454,12 @@ void TestSettingsMenu::panelWindow()
         QCOMPARE(f->palette().color(QPalette::WindowText), QColor(Qt::white));
         QCOMPARE(f->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame1"))->caption(), QStringLiteral("标签页"));
-    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame2"))->caption(), QStringLiteral("文本框"));
-    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame3"))->caption(), QStringLiteral("状态栏"));
+    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame1"))->caption(),
+             QStringLiteral("标签页"));
+    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame2"))->caption(),
+             QStringLiteral("文本框"));
+    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame3"))->caption(),
+             QStringLiteral("状态栏"));
     TextBox *note = form->Text1();
     QVERIFY(!note->hasFrame());
     QCOMPARE(note->palette().color(QPalette::Base), QColor(Qt::black));
@@ -460,12 +484,14 @@ void TestSettingsMenu::panelTabOrder()
         }
         return order;
     };
-    QCOMPARE(walk(), (QStringList{"Command1", "Command3", "Command6", "Command7", "Command2",
-                                  "Text1", "Command1", "Command3"}));
+    QCOMPARE(walk(),
+             (QStringList{"Command1", "Command3", "Command6", "Command7", "Command2", "Text1",
+                          "Command1", "Command3"}));
     form->button(QStringLiteral("Command1"))->setFocus();
     form->button(QStringLiteral("Command5"))->setVisible(true);
-    QCOMPARE(walk(), (QStringList{"Command1", "Command3", "Command5", "Command6", "Command7",
-                                  "Command2", "Text1", "Command1"}));
+    QCOMPARE(walk(),
+             (QStringList{"Command1", "Command3", "Command5", "Command6", "Command7", "Command2",
+                          "Text1", "Command1"}));
 }
 
 void TestSettingsMenu::panelLayout_data()
@@ -474,16 +500,26 @@ void TestSettingsMenu::panelLayout_data()
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("place"); // pixels in the container
 
-    QTest::newRow("Frame1") << QStringLiteral("Frame1") << QStringLiteral("Form2") << QRect(8, 8, 113, 89);
-    QTest::newRow("Command1") << QStringLiteral("Command1") << QStringLiteral("Frame1") << QRect(8, 16, 97, 25);
-    QTest::newRow("Command2") << QStringLiteral("Command2") << QStringLiteral("Frame1") << QRect(8, 48, 97, 25);
-    QTest::newRow("Frame2") << QStringLiteral("Frame2") << QStringLiteral("Form2") << QRect(8, 104, 113, 81);
-    QTest::newRow("Command3") << QStringLiteral("Command3") << QStringLiteral("Frame2") << QRect(8, 16, 97, 25);
-    QTest::newRow("Command5") << QStringLiteral("Command5") << QStringLiteral("Frame2") << QRect(8, 48, 97, 25);
-    QTest::newRow("Frame3") << QStringLiteral("Frame3") << QStringLiteral("Form2") << QRect(128, 8, 113, 89);
-    QTest::newRow("Command6") << QStringLiteral("Command6") << QStringLiteral("Frame3") << QRect(8, 16, 97, 25);
-    QTest::newRow("Command7") << QStringLiteral("Command7") << QStringLiteral("Frame3") << QRect(8, 48, 97, 25);
-    QTest::newRow("Text1") << QStringLiteral("Text1") << QStringLiteral("Form2") << QRect(128, 112, 121, 25);
+    QTest::newRow("Frame1") << QStringLiteral("Frame1") << QStringLiteral("Form2")
+                            << QRect(8, 8, 113, 89);
+    QTest::newRow("Command1") << QStringLiteral("Command1") << QStringLiteral("Frame1")
+                              << QRect(8, 16, 97, 25);
+    QTest::newRow("Command2") << QStringLiteral("Command2") << QStringLiteral("Frame1")
+                              << QRect(8, 48, 97, 25);
+    QTest::newRow("Frame2") << QStringLiteral("Frame2") << QStringLiteral("Form2")
+                            << QRect(8, 104, 113, 81);
+    QTest::newRow("Command3") << QStringLiteral("Command3") << QStringLiteral("Frame2")
+                              << QRect(8, 16, 97, 25);
+    QTest::newRow("Command5") << QStringLiteral("Command5") << QStringLiteral("Frame2")
+                              << QRect(8, 48, 97, 25);
+    QTest::newRow("Frame3") << QStringLiteral("Frame3") << QStringLiteral("Form2")
+                            << QRect(128, 8, 113, 89);
+    QTest::newRow("Command6") << QStringLiteral("Command6") << QStringLiteral("Frame3")
+                              << QRect(8, 16, 97, 25);
+    QTest::newRow("Command7") << QStringLiteral("Command7") << QStringLiteral("Frame3")
+                              << QRect(8, 48, 97, 25);
+    QTest::newRow("Text1") << QStringLiteral("Text1") << QStringLiteral("Form2")
+                           << QRect(128, 112, 121, 25);
 }
 
 // Every control at its place, before and after the panel is resized or
@@ -565,18 +601,23 @@ void TestSettingsMenu::placeOnScreen_data()
 
     const QMargins none;
     const QMargins titleBar(4, 30, 4, 4);
-    QTest::newRow("fits on 1920 x 1080") << QRect(0, 0, 1920, 1080) << titleBar << QPoint(1549, 800);
+    QTest::newRow("fits on 1920 x 1080")
+        << QRect(0, 0, 1920, 1080) << titleBar << QPoint(1549, 800);
     QTest::newRow("fits exactly") << QRect(0, 0, 1800, 989) << none << QPoint(1549, 800);
     QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << none << QPoint(773, 579);
-    QTest::newRow("1024 x 768 with a frame") << QRect(0, 0, 1024, 768) << titleBar << QPoint(769, 575);
-    QTest::newRow("1024 x 768 below a top panel") << QRect(0, 32, 1024, 736) << titleBar
-                                                  << QPoint(769, 575);
+    QTest::newRow("1024 x 768 with a frame")
+        << QRect(0, 0, 1024, 768) << titleBar << QPoint(769, 575);
+    QTest::newRow("1024 x 768 below a top panel")
+        << QRect(0, 32, 1024, 736) << titleBar << QPoint(769, 575);
     QTest::newRow("too far right only") << QRect(0, 0, 1600, 1080) << none << QPoint(1349, 800);
     QTest::newRow("too far down only") << QRect(0, 0, 1920, 900) << none << QPoint(1549, 711);
-    QTest::newRow("one pixel too far right") << QRect(0, 0, 1799, 1080) << none << QPoint(1548, 800);
-    QTest::newRow("a screen to the right") << QRect(1920, 0, 1024, 768) << titleBar << QPoint(1924, 575);
+    QTest::newRow("one pixel too far right")
+        << QRect(0, 0, 1799, 1080) << none << QPoint(1548, 800);
+    QTest::newRow("a screen to the right")
+        << QRect(1920, 0, 1024, 768) << titleBar << QPoint(1924, 575);
     QTest::newRow("a screen below") << QRect(0, 1080, 1920, 1080) << titleBar << QPoint(1549, 1110);
-    QTest::newRow("screen smaller than the panel") << QRect(0, 0, 200, 150) << titleBar << QPoint(4, 30);
+    QTest::newRow("screen smaller than the panel")
+        << QRect(0, 0, 200, 150) << titleBar << QPoint(4, 30);
 }
 
 void TestSettingsMenu::placeOnScreen()
@@ -589,7 +630,7 @@ void TestSettingsMenu::placeOnScreen()
     const QRect result = Form2::placeOnScreen(stored, frame, available);
     QCOMPARE(result, QRect(placed, stored.size()));
     if (available.width() >= 251 + frame.left() + frame.right()
-            && available.height() >= 189 + frame.top() + frame.bottom())
+        && available.height() >= 189 + frame.top() + frame.bottom())
         QVERIFY(available.contains(result.marginsAdded(frame)));
 }
 
@@ -602,8 +643,10 @@ void TestSettingsMenu::panelLiesOnTheScreen()
     QVERIFY(!available.contains(QRect(1549, 800, 251, 189)));
     QVERIFY2(available.contains(form->frameGeometry()),
              qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(form->frameGeometry().x()).arg(form->frameGeometry().y())
-                                .arg(form->frameGeometry().width()).arg(form->frameGeometry().height())));
+                            .arg(form->frameGeometry().x())
+                            .arg(form->frameGeometry().y())
+                            .arg(form->frameGeometry().width())
+                            .arg(form->frameGeometry().height())));
 }
 
 QUORVIL_TEST_MAIN(TestSettingsMenu)

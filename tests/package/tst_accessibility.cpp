@@ -49,14 +49,30 @@ void TestAccessibility::namesAndDescriptions_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("Home") << "Form1" << "Home" << "主页";
-    QTest::newRow("Image1") << "Form1" << "Image1" << "刷新";
-    QTest::newRow("Image2") << "Form1" << "Image2" << "后退";
-    QTest::newRow("Image3") << "Form1" << "Image3" << "前进";
-    QTest::newRow("set") << "Form1" << "set" << "设置";
-    QTest::newRow("homeset") << "Form1" << "homeset" << "主页";
-    QTest::newRow("info") << "Form1" << "info" << "关于";
-    QTest::newRow("cmdOK") << "frmAbout" << "cmdOK" << "确定";
+    QTest::newRow("Home") << "Form1"
+                          << "Home"
+                          << "主页";
+    QTest::newRow("Image1") << "Form1"
+                            << "Image1"
+                            << "刷新";
+    QTest::newRow("Image2") << "Form1"
+                            << "Image2"
+                            << "后退";
+    QTest::newRow("Image3") << "Form1"
+                            << "Image3"
+                            << "前进";
+    QTest::newRow("set") << "Form1"
+                         << "set"
+                         << "设置";
+    QTest::newRow("homeset") << "Form1"
+                             << "homeset"
+                             << "主页";
+    QTest::newRow("info") << "Form1"
+                          << "info"
+                          << "关于";
+    QTest::newRow("cmdOK") << "frmAbout"
+                           << "cmdOK"
+                           << "确定";
 }
 
 // What a screen reader asks for: the widget's accessible interface, not the
@@ -109,8 +125,7 @@ void TestAccessibility::everyPictureIsNamed()
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
         QVERIFY(iface);
         QVERIFY2(!iface->text(QAccessible::Name).isEmpty(), qPrintable(label->objectName()));
-        QVERIFY2(!iface->text(QAccessible::Description).isEmpty(),
-                 qPrintable(label->objectName()));
+        QVERIFY2(!iface->text(QAccessible::Description).isEmpty(), qPrintable(label->objectName()));
     }
     QCOMPARE(seen, pictures);
 }
@@ -124,7 +139,8 @@ void TestAccessibility::freshWindowIsNamedAgain()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Windows::instance().frmAbout.isLoaded());
 
-    auto *again = Windows::instance().frmAbout.get()->findChild<ClickLabel *>(QStringLiteral("cmdOK"));
+    auto *again =
+        Windows::instance().frmAbout.get()->findChild<ClickLabel *>(QStringLiteral("cmdOK"));
     QVERIFY(again);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(again);
     QVERIFY(iface);

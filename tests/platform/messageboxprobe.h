@@ -17,7 +17,8 @@ class MessageBoxProbe : public QObject
 public:
     enum Action { Click, Key, Close };
 
-    struct Seen {
+    struct Seen
+    {
         bool found = false;
         QString text;
         QString title;
@@ -28,8 +29,11 @@ public:
         bool forcedClose = false;
     };
 
-    MessageBoxProbe(Action action, const QString &buttonText = QString(), Qt::Key key = Qt::Key_unknown)
-        : m_action(action), m_buttonText(buttonText), m_key(key)
+    MessageBoxProbe(Action action, const QString &buttonText = QString(),
+                    Qt::Key key = Qt::Key_unknown)
+        : m_action(action)
+        , m_buttonText(buttonText)
+        , m_key(key)
     {
         connect(&m_timer, &QTimer::timeout, this, &MessageBoxProbe::poll);
         m_timer.start(10);

@@ -34,37 +34,39 @@ void TestQtMsgBox::styles_data()
     const int none = Qt::Key_unknown;
     using P = MessageBoxProbe;
 
-    QTest::newRow("yes/no, click 是") << int(MsgBox::YesNo) << int(P::Click) << yes << none
-                                     << yesNo << yes << int(QMessageBox::NoIcon) << int(MsgBox::Yes);
-    QTest::newRow("yes/no, click 否") << int(MsgBox::YesNo) << int(P::Click) << no << none
-                                     << yesNo << yes << int(QMessageBox::NoIcon) << int(MsgBox::No);
-    QTest::newRow("yes/no, Enter takes the default") << int(MsgBox::YesNo) << int(P::Key) << QString()
-                                                     << int(Qt::Key_Return) << yesNo << yes
-                                                     << int(QMessageBox::NoIcon) << int(MsgBox::Yes);
-    QTest::newRow("yes/no, Escape is No") << int(MsgBox::YesNo) << int(P::Key) << QString()
-                                          << int(Qt::Key_Escape) << yesNo << yes
-                                          << int(QMessageBox::NoIcon) << int(MsgBox::No);
-    QTest::newRow("yes/no, close box is No") << int(MsgBox::YesNo) << int(P::Close) << QString() << none
-                                             << yesNo << yes << int(QMessageBox::NoIcon) << int(MsgBox::No);
-    QTest::newRow("yes/no, second default") << int(MsgBox::YesNo | MsgBox::DefaultButton2) << int(P::Key)
-                                            << QString() << int(Qt::Key_Return) << yesNo << no
-                                            << int(QMessageBox::NoIcon) << int(MsgBox::No);
-    QTest::newRow("yes/no with question icon") << int(MsgBox::YesNo | MsgBox::Question) << int(P::Click)
-                                               << yes << none << yesNo << yes
-                                               << int(QMessageBox::Question) << int(MsgBox::Yes);
-    QTest::newRow("ok, critical, close box") << int(MsgBox::OkOnly | MsgBox::Critical) << int(P::Close)
-                                             << QString() << none << QStringList{ok} << ok
-                                             << int(QMessageBox::Critical) << int(MsgBox::Ok);
-    QTest::newRow("ok, Escape") << int(MsgBox::OkOnly) << int(P::Key) << QString() << int(Qt::Key_Escape)
-                                << QStringList{ok} << ok << int(QMessageBox::NoIcon) << int(MsgBox::Ok);
+    QTest::newRow("yes/no, click 是") << int(MsgBox::YesNo) << int(P::Click) << yes << none << yesNo
+                                      << yes << int(QMessageBox::NoIcon) << int(MsgBox::Yes);
+    QTest::newRow("yes/no, click 否") << int(MsgBox::YesNo) << int(P::Click) << no << none << yesNo
+                                      << yes << int(QMessageBox::NoIcon) << int(MsgBox::No);
+    QTest::newRow("yes/no, Enter takes the default")
+        << int(MsgBox::YesNo) << int(P::Key) << QString() << int(Qt::Key_Return) << yesNo << yes
+        << int(QMessageBox::NoIcon) << int(MsgBox::Yes);
+    QTest::newRow("yes/no, Escape is No")
+        << int(MsgBox::YesNo) << int(P::Key) << QString() << int(Qt::Key_Escape) << yesNo << yes
+        << int(QMessageBox::NoIcon) << int(MsgBox::No);
+    QTest::newRow("yes/no, close box is No")
+        << int(MsgBox::YesNo) << int(P::Close) << QString() << none << yesNo << yes
+        << int(QMessageBox::NoIcon) << int(MsgBox::No);
+    QTest::newRow("yes/no, second default")
+        << int(MsgBox::YesNo | MsgBox::DefaultButton2) << int(P::Key) << QString()
+        << int(Qt::Key_Return) << yesNo << no << int(QMessageBox::NoIcon) << int(MsgBox::No);
+    QTest::newRow("yes/no with question icon")
+        << int(MsgBox::YesNo | MsgBox::Question) << int(P::Click) << yes << none << yesNo << yes
+        << int(QMessageBox::Question) << int(MsgBox::Yes);
+    QTest::newRow("ok, critical, close box")
+        << int(MsgBox::OkOnly | MsgBox::Critical) << int(P::Close) << QString() << none
+        << QStringList{ok} << ok << int(QMessageBox::Critical) << int(MsgBox::Ok);
+    QTest::newRow("ok, Escape") << int(MsgBox::OkOnly) << int(P::Key) << QString()
+                                << int(Qt::Key_Escape) << QStringList{ok} << ok
+                                << int(QMessageBox::NoIcon) << int(MsgBox::Ok);
     QTest::newRow("ok/cancel, Escape is Cancel")
-            << int(MsgBox::OkCancel | MsgBox::Exclamation) << int(P::Key) << QString()
-            << int(Qt::Key_Escape) << QStringList{ok, QStringLiteral("取消")} << ok
-            << int(QMessageBox::Warning) << int(MsgBox::Cancel);
+        << int(MsgBox::OkCancel | MsgBox::Exclamation) << int(P::Key) << QString()
+        << int(Qt::Key_Escape) << QStringList{ok, QStringLiteral("取消")} << ok
+        << int(QMessageBox::Warning) << int(MsgBox::Cancel);
     QTest::newRow("yes/no/cancel, close box is Cancel")
-            << int(MsgBox::YesNoCancel | MsgBox::Information) << int(P::Close) << QString() << none
-            << QStringList{yes, no, QStringLiteral("取消")} << yes << int(QMessageBox::Information)
-            << int(MsgBox::Cancel);
+        << int(MsgBox::YesNoCancel | MsgBox::Information) << int(P::Close) << QString() << none
+        << QStringList{yes, no, QStringLiteral("取消")} << yes << int(QMessageBox::Information)
+        << int(MsgBox::Cancel);
 }
 
 void TestQtMsgBox::styles()

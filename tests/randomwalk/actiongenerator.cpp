@@ -5,25 +5,30 @@
 namespace {
 
 const QStringList mainControls = {
-    QStringLiteral("Home"), QStringLiteral("Line4"), QStringLiteral("Image1"), QStringLiteral("Line3"),
-    QStringLiteral("Image2"), QStringLiteral("Line5"), QStringLiteral("Image3"),
-    QStringLiteral("search_box"), QStringLiteral("GO"), QStringLiteral("Line2"), QStringLiteral("set"),
-    QStringLiteral("mem1"), QStringLiteral("mem2"), QStringLiteral("mem3"), QStringLiteral("mem4"),
-    QStringLiteral("settings"), QStringLiteral("SSTab1"), QStringLiteral("bg0"), QStringLiteral("Label1"),
-    QStringLiteral("homeset"), QStringLiteral("homeset_box"), QStringLiteral("Line1"),
-    QStringLiteral("info"), QStringLiteral("info_box"),
-    QStringLiteral("Frame1"), QStringLiteral("Frame2"), QStringLiteral("Frame3"), QStringLiteral("Frame4"),
-    QStringLiteral("Frame5"), QStringLiteral("Frame6"), QStringLiteral("Frame7"), QStringLiteral("Frame8"),
-    QStringLiteral("Frame9"), QStringLiteral("Frame10"),
-    QStringLiteral("Web1"), QStringLiteral("Web2"), QStringLiteral("web3"), QStringLiteral("web4"),
-    QStringLiteral("Web5"), QStringLiteral("Web6"), QStringLiteral("Web7"), QStringLiteral("Web8"),
-    QStringLiteral("Web9"), QStringLiteral("Web10"),
-    QStringLiteral("box0"), QStringLiteral("box5"), QStringLiteral("url_tab0_box"),
-    QStringLiteral("url_tab2_box"), QStringLiteral("url_tab6_box"),
+    QStringLiteral("Home"),         QStringLiteral("Line4"),        QStringLiteral("Image1"),
+    QStringLiteral("Line3"),        QStringLiteral("Image2"),       QStringLiteral("Line5"),
+    QStringLiteral("Image3"),       QStringLiteral("search_box"),   QStringLiteral("GO"),
+    QStringLiteral("Line2"),        QStringLiteral("set"),          QStringLiteral("mem1"),
+    QStringLiteral("mem2"),         QStringLiteral("mem3"),         QStringLiteral("mem4"),
+    QStringLiteral("settings"),     QStringLiteral("SSTab1"),       QStringLiteral("bg0"),
+    QStringLiteral("Label1"),       QStringLiteral("homeset"),      QStringLiteral("homeset_box"),
+    QStringLiteral("Line1"),        QStringLiteral("info"),         QStringLiteral("info_box"),
+    QStringLiteral("Frame1"),       QStringLiteral("Frame2"),       QStringLiteral("Frame3"),
+    QStringLiteral("Frame4"),       QStringLiteral("Frame5"),       QStringLiteral("Frame6"),
+    QStringLiteral("Frame7"),       QStringLiteral("Frame8"),       QStringLiteral("Frame9"),
+    QStringLiteral("Frame10"),      QStringLiteral("Web1"),         QStringLiteral("Web2"),
+    QStringLiteral("web3"),         QStringLiteral("web4"),         QStringLiteral("Web5"),
+    QStringLiteral("Web6"),         QStringLiteral("Web7"),         QStringLiteral("Web8"),
+    QStringLiteral("Web9"),         QStringLiteral("Web10"),        QStringLiteral("box0"),
+    QStringLiteral("box5"),         QStringLiteral("url_tab0_box"), QStringLiteral("url_tab2_box"),
+    QStringLiteral("url_tab6_box"),
 };
 
 const QStringList panelControls = {
-    QStringLiteral("Frame1"), QStringLiteral("Frame2"), QStringLiteral("Frame3"), QStringLiteral("Text1"),
+    QStringLiteral("Frame1"),
+    QStringLiteral("Frame2"),
+    QStringLiteral("Frame3"),
+    QStringLiteral("Text1"),
 };
 
 const QStringList panelCommands = {
@@ -32,46 +37,52 @@ const QStringList panelCommands = {
 };
 
 const QStringList aboutControls = {
-    QStringLiteral("picIcon"), QStringLiteral("lblTitle"), QStringLiteral("lblVersion"),
+    QStringLiteral("picIcon"),        QStringLiteral("lblTitle"), QStringLiteral("lblVersion"),
     QStringLiteral("lblDescription"), QStringLiteral("Line1(0)"), QStringLiteral("Line1(1)"),
 };
 
-const QStringList windowNames = {QStringLiteral("Form1"), QStringLiteral("frmAbout"), QStringLiteral("Form2")};
+const QStringList windowNames = {QStringLiteral("Form1"), QStringLiteral("frmAbout"),
+                                 QStringLiteral("Form2")};
 
 // Pieces that the About counter and the Home lock read in interesting ways.
 const QStringList fragments = {
-    QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4"),
-    QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("-7"), QStringLiteral("+2"),
-    QStringLiteral("- 3"), QStringLiteral("1 2"), QStringLiteral("2.5"), QStringLiteral("3.5"),
-    QStringLiteral("4.5"), QStringLiteral("-2.5"), QStringLiteral("3.4999"), QStringLiteral("1,5"),
-    QStringLiteral(".5"), QStringLiteral("-.5"), QStringLiteral("."), QStringLiteral("+"),
-    QStringLiteral("--1"), QStringLiteral("&H"), QStringLiteral("&HFFFF"), QStringLiteral("&h7fff"),
-    QStringLiteral("&H8000"), QStringLiteral("&HFFFD"), QStringLiteral("&hfffffffe"),
-    QStringLiteral("&H12345"), QStringLiteral("&H1FFFFFFFF"), QStringLiteral("&O17"),
-    QStringLiteral("&o177777"), QStringLiteral("&O8"), QStringLiteral("&Z1"), QStringLiteral("&"),
-    QStringLiteral("1e3"), QStringLiteral("1E-3"), QStringLiteral("4D0"), QStringLiteral("1e"),
-    QStringLiteral("2e+"), QStringLiteral("9e999"), QStringLiteral("-9e999"), QStringLiteral("32766"),
-    QStringLiteral("32767"), QStringLiteral("-32768"), QStringLiteral("-32769"), QStringLiteral("-40000.5"),
-    QStringLiteral("65536"), QStringLiteral("3abc"), QStringLiteral("abc"), QStringLiteral(" "),
-    QStringLiteral("  "), QStringLiteral("浏览器"), QStringLiteral("调试"), QStringLiteral("４"),
-    QStringLiteral("\u3000"), QStringLiteral("\u00A0"), QStringLiteral("\u200B"), QStringLiteral("𠀀"),
-    QStringLiteral("\t"), QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\x01"),
-    QStringLiteral("\x1b"), QStringLiteral("\x7f"), QStringLiteral("\u0085"), QStringLiteral("\b"),
-    QStringLiteral("Tab 0"), QStringLiteral("x"), QStringLiteral("%1"), QStringLiteral("&&"),
+    QStringLiteral("0"),        QStringLiteral("1"),           QStringLiteral("3"),
+    QStringLiteral("4"),        QStringLiteral("5"),           QStringLiteral("12"),
+    QStringLiteral("-7"),       QStringLiteral("+2"),          QStringLiteral("- 3"),
+    QStringLiteral("1 2"),      QStringLiteral("2.5"),         QStringLiteral("3.5"),
+    QStringLiteral("4.5"),      QStringLiteral("-2.5"),        QStringLiteral("3.4999"),
+    QStringLiteral("1,5"),      QStringLiteral(".5"),          QStringLiteral("-.5"),
+    QStringLiteral("."),        QStringLiteral("+"),           QStringLiteral("--1"),
+    QStringLiteral("&H"),       QStringLiteral("&HFFFF"),      QStringLiteral("&h7fff"),
+    QStringLiteral("&H8000"),   QStringLiteral("&HFFFD"),      QStringLiteral("&hfffffffe"),
+    QStringLiteral("&H12345"),  QStringLiteral("&H1FFFFFFFF"), QStringLiteral("&O17"),
+    QStringLiteral("&o177777"), QStringLiteral("&O8"),         QStringLiteral("&Z1"),
+    QStringLiteral("&"),        QStringLiteral("1e3"),         QStringLiteral("1E-3"),
+    QStringLiteral("4D0"),      QStringLiteral("1e"),          QStringLiteral("2e+"),
+    QStringLiteral("9e999"),    QStringLiteral("-9e999"),      QStringLiteral("32766"),
+    QStringLiteral("32767"),    QStringLiteral("-32768"),      QStringLiteral("-32769"),
+    QStringLiteral("-40000.5"), QStringLiteral("65536"),       QStringLiteral("3abc"),
+    QStringLiteral("abc"),      QStringLiteral(" "),           QStringLiteral("  "),
+    QStringLiteral("浏览器"),   QStringLiteral("调试"),        QStringLiteral("４"),
+    QStringLiteral("\u3000"),   QStringLiteral("\u00A0"),      QStringLiteral("\u200B"),
+    QStringLiteral("𠀀"),       QStringLiteral("\t"),          QStringLiteral("\n"),
+    QStringLiteral("\r"),       QStringLiteral("\x01"),        QStringLiteral("\x1b"),
+    QStringLiteral("\x7f"),     QStringLiteral("\u0085"),      QStringLiteral("\b"),
+    QStringLiteral("Tab 0"),    QStringLiteral("x"),           QStringLiteral("%1"),
+    QStringLiteral("&&"),
 };
 
 const QStringList captions = {
-    QStringLiteral("Tab 0"), QStringLiteral("Tab 1"), QStringLiteral("Tab 0"), QStringLiteral("Tab 1"),
-    QStringLiteral("tab 0"), QStringLiteral("Tab 0 "), QStringLiteral(" Tab 1"), QStringLiteral(""),
-    QStringLiteral("主页"),
+    QStringLiteral("Tab 0"),  QStringLiteral("Tab 1"), QStringLiteral("Tab 0"),
+    QStringLiteral("Tab 1"),  QStringLiteral("tab 0"), QStringLiteral("Tab 0 "),
+    QStringLiteral(" Tab 1"), QStringLiteral(""),      QStringLiteral("主页"),
 };
 
 } // namespace
 
 ActionGenerator::ActionGenerator(quint64 seed)
     : m_random(seed)
-{
-}
+{ }
 
 int ActionGenerator::below(int bound)
 {
@@ -99,8 +110,9 @@ QString ActionGenerator::randomText()
         // Very long: a long run of one piece, or a long random mix without
         // control characters.
         const int length = 100 + below(chance(0.3) ? 40000 : 3000);
-        QString piece = pick(QStringList{QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("浏"),
-                                         QStringLiteral("1 "), QStringLiteral("𠀀")});
+        QString piece =
+            pick(QStringList{QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("浏"),
+                             QStringLiteral("1 "), QStringLiteral("𠀀")});
         QString text = chance(0.5) ? QStringLiteral("0") : QString();
         while (text.size() < length)
             text += piece;
@@ -175,7 +187,9 @@ WalkAction ActionGenerator::next()
         // The main window is closed less often than the others: closing it
         // last ends the program and starts the walk over.
         a.kind = WalkAction::Close;
-        a.window = chance(0.25) ? QStringLiteral("Form1") : pick(QStringList{QStringLiteral("frmAbout"), QStringLiteral("Form2")});
+        a.window = chance(0.25)
+            ? QStringLiteral("Form1")
+            : pick(QStringList{QStringLiteral("frmAbout"), QStringLiteral("Form2")});
     } else if (roll < 990) {
         a.kind = WalkAction::ShowMain;
     } else {

@@ -20,7 +20,10 @@ private:
     int below(int bound);
     bool chance(double probability);
     template<class List>
-    auto pick(const List &list) { return list.at(below(int(list.size()))); }
+    auto pick(const List &list)
+    {
+        return list.at(below(int(list.size())));
+    }
     int answer();
 
     std::mt19937_64 m_random;

@@ -5,8 +5,7 @@
 SequenceShrinker::SequenceShrinker(Trial stillFails, int maxTrials)
     : m_stillFails(std::move(stillFails))
     , m_maxTrials(maxTrials)
-{
-}
+{ }
 
 bool SequenceShrinker::fails(const QList<int> &positions)
 {

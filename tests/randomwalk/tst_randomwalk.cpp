@@ -40,7 +40,7 @@ QStringList differences(WalkModel &model, const WalkDriver &driver)
         const QString expectedValue = e == expected.cend() ? QStringLiteral("(absent)") : *e;
         if (realValue != expectedValue) {
             out << QStringLiteral("%1: real \"%2\", expected \"%3\"")
-                           .arg(key, realValue.left(200), expectedValue.left(200));
+                       .arg(key, realValue.left(200), expectedValue.left(200));
         }
     }
     return out;
@@ -138,14 +138,14 @@ void TestRandomWalk::shrinkerKeepsOnlyWhatFails()
     QFETCH(int, length);
     QFETCH(QList<int>, needed);
     SequenceShrinker shrinker(
-            [&needed](const QList<int> &positions) {
-                for (int n : needed) {
-                    if (!positions.contains(n))
-                        return false;
-                }
-                return true;
-            },
-            10000);
+        [&needed](const QList<int> &positions) {
+            for (int n : needed) {
+                if (!positions.contains(n))
+                    return false;
+            }
+            return true;
+        },
+        10000);
     QCOMPARE(shrinker.shrink(length), needed);
     QVERIFY(!shrinker.budgetExhausted());
 }
@@ -154,7 +154,8 @@ void TestRandomWalk::walk()
 {
     const quint64 steps = envNumber("QUORVIL_WALK_STEPS", 20000);
     const quint64 seed = envNumber("QUORVIL_WALK_SEED", 20261222);
-    qInfo("random walk: seed %llu, %llu steps (QUORVIL_WALK_SEED, QUORVIL_WALK_STEPS)", seed, steps);
+    qInfo("random walk: seed %llu, %llu steps (QUORVIL_WALK_SEED, QUORVIL_WALK_STEPS)", seed,
+          steps);
 
     ScriptedMsgBox messageBoxes;
     WalkDriver driver(&messageBoxes);
@@ -179,52 +180,57 @@ void TestRandomWalk::walk()
 
         const QStringList diff = differences(model, driver);
         if (!diff.isEmpty()) {
-            qWarning("step %llu of seed %llu: the program differs from the model after: %s",
-                     step, seed, qPrintable(action.describe()));
+            qWarning("step %llu of seed %llu: the program differs from the model after: %s", step,
+                     seed, qPrintable(action.describe()));
             for (const QString &line : diff)
                 qWarning("  %s", qPrintable(line));
 
             const QString key = firstKey(diff);
             SequenceShrinker shrinker(
-                    [&](const QList<int> &positions) {
-                        QList<WalkAction> subset;
-                        for (int p : positions)
-                            subset << sinceStart.at(p);
-                        QStringList d;
-                        return firstFailingStep(driver, subset, &d) >= 0 && firstKey(d) == key;
-                    },
-                    2000);
+                [&](const QList<int> &positions) {
+                    QList<WalkAction> subset;
+                    for (int p : positions)
+                        subset << sinceStart.at(p);
+                    QStringList d;
+                    return firstFailingStep(driver, subset, &d) >= 0 && firstKey(d) == key;
+                },
+                2000);
             const QList<int> shortest = shrinker.shrink(int(sinceStart.size()));
             QList<WalkAction> sequence;
             for (int p : shortest)
                 sequence << sinceStart.at(p);
             QStringList shortDiff;
             firstFailingStep(driver, sequence, &shortDiff);
-            qWarning("shortest sequence found (%lld of %lld actions since the program started, %d trials%s):",
+            qWarning("shortest sequence found (%lld of %lld actions since the program started, %d "
+                     "trials%s):",
                      qlonglong(sequence.size()), qlonglong(sinceStart.size()), shrinker.trials(),
                      shrinker.budgetExhausted() ? ", trial budget used up" : "");
             for (int i = 0; i < sequence.size(); ++i)
                 qWarning("  %d. %s", i + 1, qPrintable(sequence.at(i).describe()));
             for (const QString &line : shortDiff)
                 qWarning("  then %s", qPrintable(line));
-            QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(diff.first())));
+            QFAIL(qPrintable(
+                QStringLiteral("seed %1, step %2: %3").arg(seed).arg(step).arg(diff.first())));
         }
 
         const WalkModel::Snapshot s = model.snapshot();
         WalkModel::Snapshot lasting = s;
-        lasting.removeIf([](const auto &entry) { return entry.key().startsWith(QLatin1String("step.")); });
+        lasting.removeIf(
+            [](const auto &entry) { return entry.key().startsWith(QLatin1String("step.")); });
         const bool stepEffect = s.value(QStringLiteral("step.panesSentHome")) != QString()
-                || s.value(QStringLiteral("step.messageBoxes")) != QString();
+            || s.value(QStringLiteral("step.messageBoxes")) != QString();
         if (lasting != previous || stepEffect) {
-            const QString target = action.kind == WalkAction::Click || action.kind == WalkAction::Type
-                    ? action.window + u'.' + action.control
-                    : action.describe().section(u' ', 0, 1);
-            ++effects[QStringLiteral("changed the state: ")
-                      + action.describe().section(u' ', 0, 0) + u' ' + target];
+            const QString target =
+                action.kind == WalkAction::Click || action.kind == WalkAction::Type
+                ? action.window + u'.' + action.control
+                : action.describe().section(u' ', 0, 1);
+            ++effects[QStringLiteral("changed the state: ") + action.describe().section(u' ', 0, 0)
+                      + u' ' + target];
         }
         previous = lasting;
         if (!s.value(QStringLiteral("step.panesSentHome")).isEmpty())
-            ++effects[QStringLiteral("pane sent home: ") + s.value(QStringLiteral("step.panesSentHome"))];
+            ++effects[QStringLiteral("pane sent home: ")
+                      + s.value(QStringLiteral("step.panesSentHome"))];
         if (!s.value(QStringLiteral("step.messageBoxes")).isEmpty())
             ++effects[QStringLiteral("debug prompt")];
         if (s.value(QStringLiteral("step.programEnds")) != QLatin1String("0")) {
@@ -233,7 +239,8 @@ void TestRandomWalk::walk()
         }
         states.insert(model.abstractState());
         if (steps >= 200000 && step % 100000 == 0)
-            qInfo("  %llu steps, %lld states, %.0f s", step, qlonglong(states.size()), timer.elapsed() / 1000.0);
+            qInfo("  %llu steps, %lld states, %.0f s", step, qlonglong(states.size()),
+                  timer.elapsed() / 1000.0);
     }
 
     qInfo("random walk: %llu steps in %.1f s, %lld distinct states (windows, menus, tabs, locks, "

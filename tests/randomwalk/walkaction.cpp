@@ -39,13 +39,13 @@ QString WalkAction::describe() const
         return QStringLiteral("click %1.%2 (answer %3)").arg(window, control, answerName(answer));
     case Type:
         return QStringLiteral("%1 %2.%3 \"%4\"")
-                .arg(replace ? QStringLiteral("type-over") : QStringLiteral("type-at-end"), window,
-                     control, printable(text));
+            .arg(replace ? QStringLiteral("type-over") : QStringLiteral("type-at-end"), window,
+                 control, printable(text));
     case SelectTab:
         return QStringLiteral("select tab %1").arg(index);
     case PressKey:
         return QStringLiteral("press %1 on %2")
-                .arg(index == 0 ? QStringLiteral("Enter") : QStringLiteral("Escape"), window);
+            .arg(index == 0 ? QStringLiteral("Enter") : QStringLiteral("Escape"), window);
     case Close:
         return QStringLiteral("close %1").arg(window);
     case ShowMain:

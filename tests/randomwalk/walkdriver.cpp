@@ -24,9 +24,9 @@ namespace {
 
 const QString stoppedHome = QStringLiteral("the walk keeps the browser engine off");
 
-const QString debugPrompt = QStringLiteral(
-        "是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
-        "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”");
+const QString debugPrompt =
+    QStringLiteral("是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
+                   "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”");
 
 QString flag(bool value)
 {
@@ -57,7 +57,8 @@ void sendText(QWidget *box, const QString &text)
         qsizetype length = 1;
         if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             length = 2;
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text.mid(i, length),
+                            Qt::NoModifier);
         i += length - 1;
     }
 }
@@ -117,7 +118,8 @@ void WalkDriver::apply(const WalkAction &action)
                  && call.style == MsgBox::YesNo)
             m_unexpectedBoxes << QStringLiteral("debug prompt");
         else
-            m_unexpectedBoxes << QStringLiteral("[%1|%2] %3").arg(call.title).arg(call.style).arg(call.prompt);
+            m_unexpectedBoxes
+                << QStringLiteral("[%1|%2] %3").arg(call.title).arg(call.style).arg(call.prompt);
     }
     m_messageBoxes->clear();
 
@@ -219,8 +221,10 @@ WalkDriver::Snapshot WalkDriver::snapshot() const
         s.insert(QStringLiteral("Form1.SSTab1.Visible"), flag(!strip->isHidden()));
         QStringList inView;
         for (int i = 0; i < TabStrip::tabCount; ++i) {
-            s.insert(QStringLiteral("Form1.SSTab1.TabVisible(%1)").arg(i), flag(strip->TabVisible(qint16(i))));
-            s.insert(QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i), strip->TabCaption(qint16(i)));
+            s.insert(QStringLiteral("Form1.SSTab1.TabVisible(%1)").arg(i),
+                     flag(strip->TabVisible(qint16(i))));
+            s.insert(QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i),
+                     strip->TabCaption(qint16(i)));
             if (!strip->page(i)->isHidden())
                 inView << QString::number(i);
         }
@@ -244,7 +248,8 @@ WalkDriver::Snapshot WalkDriver::snapshot() const
     s.insert(QStringLiteral("Form2.shown"), flag(panel && panel->isVisible()));
     if (panel) {
         s.insert(QStringLiteral("Form2.Caption"), panel->windowTitle());
-        for (const char *name : {"Command1", "Command2", "Command3", "Command5", "Command6", "Command7"}) {
+        for (const char *name :
+             {"Command1", "Command2", "Command3", "Command5", "Command6", "Command7"}) {
             const QPushButton *button = panel->button(QString::fromLatin1(name));
             const QString key = QStringLiteral("Form2.") + QLatin1String(name);
             s.insert(key + QStringLiteral(".Caption"), button->text());

@@ -18,9 +18,9 @@ const QString unlockFields = QStringLiteral("解锁所有状态栏");
 const QString lockFields = QStringLiteral("锁定所有状态栏");
 const QString dots = QStringLiteral("。。。。。。");
 
-const QString debugPrompt = QStringLiteral(
-        "是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
-        "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”");
+const QString debugPrompt =
+    QStringLiteral("是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
+                   "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”");
 
 QString flag(bool value)
 {
@@ -175,9 +175,9 @@ void WalkModel::selectTabIfHidden()
         return;
     const auto visible = std::count(m_main.tabVisible.begin(), m_main.tabVisible.end(), true);
     m_selectedTab = visible == 1
-            ? int(std::find(m_main.tabVisible.begin(), m_main.tabVisible.end(), true)
-                  - m_main.tabVisible.begin())
-            : -1;
+        ? int(std::find(m_main.tabVisible.begin(), m_main.tabVisible.end(), true)
+              - m_main.tabVisible.begin())
+        : -1;
 }
 
 void WalkModel::adoptSelectedTab(int index)
@@ -455,11 +455,12 @@ WalkModel::Snapshot WalkModel::snapshot() const
         s.insert(QStringLiteral("Form1.settings.Visible"), flag(m_main.settingsVisible));
         s.insert(QStringLiteral("Form1.SSTab1.Visible"), flag(m_main.stripVisible));
         for (int i = 0; i < tabCount; ++i) {
-            s.insert(QStringLiteral("Form1.SSTab1.TabVisible(%1)").arg(i), flag(m_main.tabVisible[i]));
+            s.insert(QStringLiteral("Form1.SSTab1.TabVisible(%1)").arg(i),
+                     flag(m_main.tabVisible[i]));
             s.insert(QStringLiteral("Form1.SSTab1.TabCaption(%1)").arg(i), m_main.tabCaption[i]);
         }
-        const QString selected = m_selectedTab >= 0 ? QString::number(m_selectedTab)
-                                                    : QStringLiteral("a visible tab");
+        const QString selected =
+            m_selectedTab >= 0 ? QString::number(m_selectedTab) : QStringLiteral("a visible tab");
         s.insert(QStringLiteral("Form1.SSTab1.selected"), selected);
         s.insert(QStringLiteral("Form1.SSTab1.pageInView"), selected);
     }
@@ -516,14 +517,15 @@ QString WalkModel::abstractState() const
         for (auto it = m_main.boxes.cbegin(); it != m_main.boxes.cend(); ++it)
             state += flag(it->locked) + flag(it->visible);
         state += u'|' + flag(m_main.boxes.value(QStringLiteral("mem1")).text.isEmpty());
-        const double counter = roundHalfEven(counterValue(m_main.boxes.value(QStringLiteral("mem4")).text));
+        const double counter =
+            roundHalfEven(counterValue(m_main.boxes.value(QStringLiteral("mem4")).text));
         state += QString::number(std::clamp(counter, -2.0, 5.0));
         state += u'|' + QString::number(m_selectedTab);
     }
     if (m_panel.loaded) {
         state += u'|' + flag(m_panel.command1 == hideStrip) + flag(m_panel.command2 == onlyTab0)
-                + flag(m_panel.command3 == unlockBoxes) + flag(m_panel.command6 == unlockFields)
-                + flag(m_panel.command5Visible) + flag(m_panel.text1Locked);
+            + flag(m_panel.command3 == unlockBoxes) + flag(m_panel.command6 == unlockFields)
+            + flag(m_panel.command5Visible) + flag(m_panel.text1Locked);
     }
     return state;
 }

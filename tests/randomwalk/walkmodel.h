@@ -42,13 +42,15 @@ public:
     static double counterValue(const QString &text);
 
 private:
-    struct Box {
+    struct Box
+    {
         QString text;
         bool locked = true;
         bool visible = true;
     };
 
-    struct MainWindow {
+    struct MainWindow
+    {
         bool loaded = false;
         QMap<QString, Box> boxes;
         bool settingsVisible = false;
@@ -57,7 +59,8 @@ private:
         std::array<QString, tabCount> tabCaption;
     };
 
-    struct Panel {
+    struct Panel
+    {
         bool loaded = false;
         QString command1, command2, command3, command6;
         bool command5Visible = false;

@@ -19,8 +19,9 @@ void TestPictures::pictureSet()
 {
     QStringList names = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
     names.sort();
-    QCOMPARE(names, QStringList({"back.xpm", "emblem.xpm", "forward.xpm", "gear.xpm", "home.xpm",
-                                 "info.xpm", "reload.xpm"}));
+    QCOMPARE(names,
+             QStringList({"back.xpm", "emblem.xpm", "forward.xpm", "gear.xpm", "home.xpm",
+                          "info.xpm", "reload.xpm"}));
 }
 
 void TestPictures::picture_data()
@@ -50,7 +51,9 @@ void TestPictures::picture()
                 ++black;
             else
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3")
-                                     .arg(x).arg(y).arg(p, 8, 16, QLatin1Char('0'))));
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(p, 8, 16, QLatin1Char('0'))));
         }
     }
     QVERIFY(white > 0);
@@ -81,9 +84,9 @@ void TestPictures::icon()
     QCOMPARE(qAlpha(at(0, 0.999)), 0);
     QCOMPARE(qAlpha(at(0.999, 0.999)), 0);
 
-    QCOMPARE(at(0.45, 0.55), qRgba(255, 255, 255, 255));  // sheet
-    QCOMPARE(at(0.45, 0.21), qRgba(0, 255, 255, 255));    // title strip
-    QCOMPARE(at(0.89, 0.60), qRgba(128, 128, 128, 255));  // shadow
+    QCOMPARE(at(0.45, 0.55), qRgba(255, 255, 255, 255)); // sheet
+    QCOMPARE(at(0.45, 0.21), qRgba(0, 255, 255, 255)); // title strip
+    QCOMPARE(at(0.89, 0.60), qRgba(128, 128, 128, 255)); // shadow
 }
 
 QUORVIL_TEST_MAIN(TestPictures)

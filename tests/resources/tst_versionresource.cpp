@@ -26,9 +26,13 @@ quint32 dword(const QByteArray &data, qsizetype at)
     return qFromLittleEndian<quint32>(data.constData() + at);
 }
 
-qsizetype aligned(qsizetype at) { return (at + 3) & ~qsizetype(3); }
+qsizetype aligned(qsizetype at)
+{
+    return (at + 3) & ~qsizetype(3);
+}
 
-struct Resource {
+struct Resource
+{
     quint16 type = 0; // numeric types and names only; a string one fails the parse
     quint16 name = 0;
     quint16 language = 0;
@@ -83,7 +87,8 @@ QList<Resource> parseRes(const QByteArray &res, QString *error)
 
 // One node of a VS_VERSIONINFO tree: wLength, wValueLength, wType, szKey,
 // padding, Value, padding, Children.
-struct VersionNode {
+struct VersionNode
+{
     QString key;
     quint16 type = 0;
     QByteArray value; // raw bytes of the value
@@ -162,16 +167,17 @@ void TestVersionResource::initTestCase()
 {
     const QString windres = QStringLiteral(QUORVIL_WINDRES);
     if (windres.endsWith(QLatin1String("NOTFOUND")))
-        QFAIL("x86_64-w64-mingw32-windres was not found (Debian package binutils-mingw-w64-x86-64)");
+        QFAIL(
+            "x86_64-w64-mingw32-windres was not found (Debian package binutils-mingw-w64-x86-64)");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString resPath = dir.filePath(QStringLiteral("quorvil.res"));
     QProcess windresRun;
     windresRun.setProcessChannelMode(QProcess::MergedChannels);
-    windresRun.start(windres, {QStringLiteral("-i"), QStringLiteral(QUORVIL_RC_FILE),
-                               QStringLiteral("-O"), QStringLiteral("res"),
-                               QStringLiteral("-o"), resPath});
+    windresRun.start(windres,
+                     {QStringLiteral("-i"), QStringLiteral(QUORVIL_RC_FILE), QStringLiteral("-O"),
+                      QStringLiteral("res"), QStringLiteral("-o"), resPath});
     QVERIFY2(windresRun.waitForFinished(60000), "windres did not finish");
     const QByteArray log = windresRun.readAll();
     QVERIFY2(windresRun.exitStatus() == QProcess::NormalExit && windresRun.exitCode() == 0,
@@ -210,16 +216,16 @@ void TestVersionResource::fixedFileInfo()
     QCOMPARE(m_version.type, quint16(0));
     QCOMPARE(m_version.value.size(), 52);
     const QByteArray &v = m_version.value;
-    QCOMPARE(dword(v, 0), 0xFEEF04BDu);    // signature
-    QCOMPARE(dword(v, 8), 0x00030000u);    // file version 3.0
-    QCOMPARE(dword(v, 12), 0x00000000u);   // .0.0
-    QCOMPARE(dword(v, 16), 0x00030000u);   // product version 3.0
-    QCOMPARE(dword(v, 20), 0x00000000u);   // .0.0
-    QCOMPARE(dword(v, 24), 0u);            // flags mask
-    QCOMPARE(dword(v, 28), 0u);            // flags
-    QCOMPARE(dword(v, 32), 4u);            // VOS__WINDOWS32
-    QCOMPARE(dword(v, 36), 1u);            // VFT_APP
-    QCOMPARE(dword(v, 40), 0u);            // subtype
+    QCOMPARE(dword(v, 0), 0xFEEF04BDu); // signature
+    QCOMPARE(dword(v, 8), 0x00030000u); // file version 3.0
+    QCOMPARE(dword(v, 12), 0x00000000u); // .0.0
+    QCOMPARE(dword(v, 16), 0x00030000u); // product version 3.0
+    QCOMPARE(dword(v, 20), 0x00000000u); // .0.0
+    QCOMPARE(dword(v, 24), 0u); // flags mask
+    QCOMPARE(dword(v, 28), 0u); // flags
+    QCOMPARE(dword(v, 32), 4u); // VOS__WINDOWS32
+    QCOMPARE(dword(v, 36), 1u); // VFT_APP
+    QCOMPARE(dword(v, 40), 0u); // subtype
 }
 
 void TestVersionResource::translationComesBeforeTheStringTable()
@@ -300,7 +306,7 @@ void TestVersionResource::iconGroup()
     QCOMPARE(int(quint8(g.at(e))), side);
     QCOMPARE(int(quint8(g.at(e + 1))), side);
     QCOMPARE(int(quint8(g.at(e + 2))), colours);
-    QCOMPARE(word(g, e + 4), quint16(1));   // planes
+    QCOMPARE(word(g, e + 4), quint16(1)); // planes
     QCOMPARE(int(word(g, e + 6)), bits);
     QCOMPARE(int(word(g, e + 12)), id);
 
@@ -315,7 +321,7 @@ void TestVersionResource::iconGroup()
     QCOMPARE(int(dword(d, 8)), 2 * side);
     QCOMPARE(word(d, 12), quint16(1));
     QCOMPARE(int(word(d, 14)), bits);
-    QCOMPARE(dword(d, 16), 0u);             // BI_RGB
+    QCOMPARE(dword(d, 16), 0u); // BI_RGB
     const int xorStride = ((side * bits + 31) / 32) * 4;
     const int andStride = ((side + 31) / 32) * 4;
     const int paletteAt = 40;
@@ -331,7 +337,7 @@ void TestVersionResource::iconGroup()
         const int row = side - 1 - y;
         const int bit = x * bits;
         const int index = (quint8(d.at(xorAt + row * xorStride + bit / 8)) >> (8 - bits - bit % 8))
-                          & ((1 << bits) - 1);
+            & ((1 << bits) - 1);
         const qsizetype q = paletteAt + 4 * index;
         return qRgb(quint8(d.at(q + 2)), quint8(d.at(q + 1)), quint8(d.at(q)));
     };

@@ -2,8 +2,7 @@
 
 ScriptedMsgBox::ScriptedMsgBox()
     : m_previous(MsgBox::install(this))
-{
-}
+{ }
 
 ScriptedMsgBox::~ScriptedMsgBox()
 {

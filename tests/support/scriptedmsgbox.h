@@ -10,7 +10,8 @@
 class ScriptedMsgBox : public MsgBox
 {
 public:
-    struct Call {
+    struct Call
+    {
         QString prompt;
         int style;
         QString title;
@@ -21,7 +22,11 @@ public:
 
     void enqueue(int answer) { m_answers.append(answer); }
     const QList<Call> &calls() const { return m_calls; }
-    void clear() { m_calls.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_calls.clear();
+        m_answers.clear();
+    }
 
 protected:
     int ask(const QString &prompt, int style, const QString &title) override;

@@ -9,18 +9,18 @@
 // Runs a QtTest class with the user's configuration, data and cache
 // directories moved into a temporary directory, so no test reads or writes
 // the real ones.
-#define QUORVIL_TEST_MAIN(TestClass)                                              \
-    int main(int argc, char **argv)                                               \
-    {                                                                             \
-        QTemporaryDir home;                                                       \
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8()); \
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());  \
-        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8()); \
-        qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("etc-xdg")).toUtf8()); \
-        Application::prepareProcess();                                            \
-        QApplication app(argc, argv);                                             \
-        app.setQuitOnLastWindowClosed(false);                                     \
-        TestClass test;                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                \
-        return QTest::qExec(&test, argc, argv);                                   \
+#define QUORVIL_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        QTemporaryDir home;                                                                        \
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());              \
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());                  \
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());                \
+        qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("etc-xdg")).toUtf8());             \
+        Application::prepareProcess();                                                             \
+        QApplication app(argc, argv);                                                              \
+        app.setQuitOnLastWindowClosed(false);                                                      \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

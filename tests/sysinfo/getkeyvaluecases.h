@@ -22,7 +22,8 @@ inline const std::string emptyKey = fixtureKey + "\\Empty Key";
 // stores text) with or without its terminating zero, a dword, or raw bytes.
 enum class Form { Text, TextWithoutTerminator, Number, Bytes };
 
-struct Fixture {
+struct Fixture
+{
     std::string key;
     std::string name;
     std::uint32_t type;
@@ -31,7 +32,8 @@ struct Fixture {
     std::uint32_t number = 0;
 };
 
-struct Case {
+struct Case
+{
     std::string tag;
     std::string keyName;
     std::string subKeyRef;

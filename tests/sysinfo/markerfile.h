@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // What the marker program wrote about how it was started.
-struct MarkerFile {
+struct MarkerFile
+{
     int argc = 0;
     QString argv0;
 

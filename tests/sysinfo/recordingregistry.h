@@ -15,8 +15,7 @@ class RecordingRegistry : public Registry
 public:
     explicit RecordingRegistry(std::unique_ptr<Registry> inner)
         : m_inner(std::move(inner))
-    {
-    }
+    { }
 
     long openKey(std::uint32_t root, const std::string &subKey, std::uint32_t options,
                  std::uint32_t access, Handle &key) override

@@ -58,7 +58,8 @@ QString dataText(const GetKeyValueCases::Fixture &fixture)
     case Form::Number:
         return QStringLiteral("dword:%1").arg(fixture.number, 8, 16, QChar(u'0'));
     case Form::Bytes:
-        return hexData(fixture.type, QByteArray(fixture.data.data(), qsizetype(fixture.data.size())));
+        return hexData(fixture.type,
+                       QByteArray(fixture.data.data(), qsizetype(fixture.data.size())));
     }
     return {};
 }
@@ -72,7 +73,8 @@ QString fromFixtures(const std::vector<GetKeyValueCases::Fixture> &fixtures)
     for (const GetKeyValueCases::Fixture &fixture : fixtures) {
         if (fixture.key != key) {
             key = fixture.key;
-            text += QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\%1]\r\n").arg(QString::fromStdString(key));
+            text +=
+                QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\%1]\r\n").arg(QString::fromStdString(key));
         }
         const QString name = fixture.name.empty()
             ? QStringLiteral("@")
@@ -86,7 +88,8 @@ bool write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 QString systemFilePath()

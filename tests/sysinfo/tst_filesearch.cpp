@@ -39,14 +39,22 @@ void TestFileSearch::finds_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("found");
 
-    QTest::newRow("ordinary file") << "Shared Tools/MSINFO32.EXE" << "MSINFO32.EXE";
-    QTest::newRow("doubled separator") << "Shared Tools//MSINFO32.EXE" << "MSINFO32.EXE";
-    QTest::newRow("link to an ordinary file") << "Shared Tools/link.exe" << "link.exe";
-    QTest::newRow("missing file") << "Shared Tools/absent.exe" << "";
-    QTest::newRow("other case") << "Shared Tools/msinfo32.exe" << "";
-    QTest::newRow("folder") << "Shared Tools/Folder" << "";
-    QTest::newRow("dangling link") << "Shared Tools/dangling.exe" << "";
-    QTest::newRow("below a file") << "Shared Tools/MSINFO32.EXE/MSINFO32.EXE" << "";
+    QTest::newRow("ordinary file") << "Shared Tools/MSINFO32.EXE"
+                                   << "MSINFO32.EXE";
+    QTest::newRow("doubled separator") << "Shared Tools//MSINFO32.EXE"
+                                       << "MSINFO32.EXE";
+    QTest::newRow("link to an ordinary file") << "Shared Tools/link.exe"
+                                              << "link.exe";
+    QTest::newRow("missing file") << "Shared Tools/absent.exe"
+                                  << "";
+    QTest::newRow("other case") << "Shared Tools/msinfo32.exe"
+                                << "";
+    QTest::newRow("folder") << "Shared Tools/Folder"
+                            << "";
+    QTest::newRow("dangling link") << "Shared Tools/dangling.exe"
+                                   << "";
+    QTest::newRow("below a file") << "Shared Tools/MSINFO32.EXE/MSINFO32.EXE"
+                                  << "";
 }
 
 void TestFileSearch::finds()

@@ -65,7 +65,8 @@ void TestGetKeyValue::reader()
     RecordingRegistry registry(std::make_unique<RegFileStore>(RegFileStore::systemFile()));
 
     std::string keyVal = c.keyValBefore;
-    const bool result = GetKeyValue(registry, GetKeyValueCases::root, c.keyName, c.subKeyRef, keyVal);
+    const bool result =
+        GetKeyValue(registry, GetKeyValueCases::root, c.keyName, c.subKeyRef, keyVal);
 
     QCOMPARE(result, c.result);
     QCOMPARE(bytes(keyVal), bytes(c.keyValAfter));
@@ -87,8 +88,9 @@ void TestGetKeyValue::launcherReader()
     SysInfoLauncher launcher;
 
     QString keyVal = QString::fromStdString(c.keyValBefore);
-    const bool result = launcher.GetKeyValue(GetKeyValueCases::root, QString::fromStdString(c.keyName),
-                                             QString::fromStdString(c.subKeyRef), keyVal);
+    const bool result =
+        launcher.GetKeyValue(GetKeyValueCases::root, QString::fromStdString(c.keyName),
+                             QString::fromStdString(c.subKeyRef), keyVal);
 
     QCOMPARE(result, c.result);
     QCOMPARE(keyVal, QString::fromUtf8(bytes(c.keyValAfter)));
@@ -98,7 +100,8 @@ void TestGetKeyValue::asksForReadAccessOnly()
 {
     RecordingRegistry registry(std::make_unique<RegFileStore>(RegFileStore::systemFile()));
     std::string keyVal;
-    QVERIFY(GetKeyValue(registry, GetKeyValueCases::root, GetKeyValueCases::valuesKey, "Path", keyVal));
+    QVERIFY(
+        GetKeyValue(registry, GetKeyValueCases::root, GetKeyValueCases::valuesKey, "Path", keyVal));
     QCOMPARE(registry.accessAsked, std::vector<std::uint32_t>{0x20019});
 
     // Read, write and create-link rights together are refused by the
@@ -114,7 +117,8 @@ void TestGetKeyValue::failsWithoutRegistryFile()
 {
     RecordingRegistry registry(std::make_unique<RegFileStore>(std::string()));
     std::string keyVal = "old";
-    QVERIFY(!GetKeyValue(registry, GetKeyValueCases::root, GetKeyValueCases::valuesKey, "Path", keyVal));
+    QVERIFY(!GetKeyValue(registry, GetKeyValueCases::root, GetKeyValueCases::valuesKey, "Path",
+                         keyVal));
     QCOMPARE(keyVal, std::string());
     QVERIFY(registry.openKeys.empty());
 }

@@ -20,7 +20,8 @@ QByteArray utf8File(const QString &body)
 std::optional<RegFile> parsed(const QByteArray &bytes, std::string *reason = nullptr)
 {
     std::string error;
-    std::optional<RegFile> file = RegFile::parse(std::string_view(bytes.data(), size_t(bytes.size())), error);
+    std::optional<RegFile> file =
+        RegFile::parse(std::string_view(bytes.data(), size_t(bytes.size())), error);
     if (reason)
         *reason = error;
     return file;
@@ -87,67 +88,65 @@ void TestRegFileStore::readsValue_data()
     QTest::newRow("UTF-8 with byte order mark")
         << QByteArray("\xEF\xBB\xBF") + utf8File(section + QStringLiteral("\"A\"=\"中文\"\r\n"))
         << key << "A" << 1u << chinese;
-    QTest::newRow("UTF-8, LF line ends")
-        << QByteArray("Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\n\"A\"=\"x\"\n")
-        << key << "A" << 1u << QByteArray("x", 2);
-    QTest::newRow("REGEDIT4 hex(1) is ANSI")
-        << QByteArray("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"A\"=hex(1):41,42,00\r\n")
-        << key << "A" << 1u << QByteArray("AB", 3);
+    QTest::newRow("UTF-8, LF line ends") << QByteArray(
+        "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\n\"A\"=\"x\"\n")
+                                         << key << "A" << 1u << QByteArray("x", 2);
+    QTest::newRow("REGEDIT4 hex(1) is ANSI") << QByteArray(
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"A\"=hex(1):41,42,00\r\n")
+                                             << key << "A" << 1u << QByteArray("AB", 3);
     QTest::newRow("REGEDIT4 text")
-        << QByteArray("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"A\"=\"中\"\r\n")
-        << key << "A" << 1u << QByteArray("中", 4);
+        << QByteArray("REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"A\"=\"中\"\r\n") << key
+        << "A" << 1u << QByteArray("中", 4);
     QTest::newRow("version 5 hex(1) is UTF-16")
-        << utf8File(section + QStringLiteral("\"A\"=hex(1):41,00,42,00,00,00\r\n"))
-        << key << "A" << 1u << QByteArray("AB", 3);
+        << utf8File(section + QStringLiteral("\"A\"=hex(1):41,00,42,00,00,00\r\n")) << key << "A"
+        << 1u << QByteArray("AB", 3);
     QTest::newRow("hex(2) with Chinese")
-        << utf8File(section + QStringLiteral("\"A\"=hex(2):2d,4e,87,65,00,00\r\n"))
-        << key << "A" << 2u << chinese;
+        << utf8File(section + QStringLiteral("\"A\"=hex(2):2d,4e,87,65,00,00\r\n")) << key << "A"
+        << 2u << chinese;
     QTest::newRow("hex(7) list of texts")
         << utf8File(section + QStringLiteral("\"A\"=hex(7):61,00,00,00,62,00,00,00,00,00\r\n"))
         << key << "A" << 7u << QByteArray("a\0b\0", 5);
-    QTest::newRow("dword")
-        << utf8File(section + QStringLiteral("\"A\"=dword:0000abCD\r\n"))
-        << key << "A" << 4u << QByteArray("\xCD\xAB\0\0", 4);
-    QTest::newRow("dword of one digit")
-        << utf8File(section + QStringLiteral("\"A\"=dword:1\r\n"))
-        << key << "A" << 4u << QByteArray("\x01\0\0\0", 4);
-    QTest::newRow("hex over continued lines with comments")
-        << utf8File(section + QStringLiteral("\"A\"=hex:01,02,\\\r\n  03 , 04,\\ ; more\r\n\t05 ; last\r\n"))
-        << key << "A" << 3u << QByteArray("\x01\x02\x03\x04\x05");
-    QTest::newRow("hex(b)")
-        << utf8File(section + QStringLiteral("\"A\"=hex(b):01,00,00,00,00,00,00,00\r\n"))
-        << key << "A" << 0xbu << QByteArray("\x01\0\0\0\0\0\0\0", 8);
-    QTest::newRow("empty hex")
-        << utf8File(section + QStringLiteral("\"A\"=hex:\r\n"))
-        << key << "A" << 3u << QByteArray();
-    QTest::newRow("hex(0)")
-        << utf8File(section + QStringLiteral("\"A\"=hex(0):\r\n"))
-        << key << "A" << 0u << QByteArray();
+    QTest::newRow("dword") << utf8File(section + QStringLiteral("\"A\"=dword:0000abCD\r\n")) << key
+                           << "A" << 4u << QByteArray("\xCD\xAB\0\0", 4);
+    QTest::newRow("dword of one digit") << utf8File(section + QStringLiteral("\"A\"=dword:1\r\n"))
+                                        << key << "A" << 4u << QByteArray("\x01\0\0\0", 4);
+    QTest::newRow("hex over continued lines with comments") << utf8File(
+        section + QStringLiteral("\"A\"=hex:01,02,\\\r\n  03 , 04,\\ ; more\r\n\t05 ; last\r\n"))
+                                                            << key << "A" << 3u
+                                                            << QByteArray("\x01\x02\x03\x04\x05");
+    QTest::newRow("hex(b)") << utf8File(
+        section + QStringLiteral("\"A\"=hex(b):01,00,00,00,00,00,00,00\r\n"))
+                            << key << "A" << 0xbu << QByteArray("\x01\0\0\0\0\0\0\0", 8);
+    QTest::newRow("empty hex") << utf8File(section + QStringLiteral("\"A\"=hex:\r\n")) << key << "A"
+                               << 3u << QByteArray();
+    QTest::newRow("hex(0)") << utf8File(section + QStringLiteral("\"A\"=hex(0):\r\n")) << key << "A"
+                            << 0u << QByteArray();
     QTest::newRow("escapes in text")
-        << utf8File(section + QStringLiteral("\"A\"=\"\\\"q\\\" C:\\\\x\\n\"\r\n"))
-        << key << "A" << 1u << QByteArray("\"q\" C:\\x\n", 10);
+        << utf8File(section + QStringLiteral("\"A\"=\"\\\"q\\\" C:\\\\x\\n\"\r\n")) << key << "A"
+        << 1u << QByteArray("\"q\" C:\\x\n", 10);
     QTest::newRow("escapes in the name")
-        << utf8File(section + QStringLiteral("\"a\\\"b\\\\c\"=\"v\"\r\n"))
-        << key << "a\"b\\c" << 1u << QByteArray("v", 2);
-    QTest::newRow("default value")
-        << utf8File(section + QStringLiteral("@=\"d\"\r\n"))
-        << key << "" << 1u << QByteArray("d", 2);
+        << utf8File(section + QStringLiteral("\"a\\\"b\\\\c\"=\"v\"\r\n")) << key << "a\"b\\c" << 1u
+        << QByteArray("v", 2);
+    QTest::newRow("default value") << utf8File(section + QStringLiteral("@=\"d\"\r\n")) << key << ""
+                                   << 1u << QByteArray("d", 2);
     QTest::newRow("abbreviated root")
-        << utf8File(QStringLiteral("[HKLM\\SOFTWARE\\Q]\r\n\"A\"=\"v\"\r\n"))
-        << key << "A" << 1u << QByteArray("v", 2);
+        << utf8File(QStringLiteral("[HKLM\\SOFTWARE\\Q]\r\n\"A\"=\"v\"\r\n")) << key << "A" << 1u
+        << QByteArray("v", 2);
     QTest::newRow("key and name in other case")
         << utf8File(QStringLiteral("[hkey_local_machine\\software\\q]\r\n\"MixedCase\"=\"v\"\r\n"))
-        << "SoftWare\\q" << "mixedCASE" << 1u << QByteArray("v", 2);
-    QTest::newRow("later value wins, key given twice")
-        << utf8File(section + QStringLiteral("\"A\"=\"1\"\r\n") + section + QStringLiteral("\"a\"=\"2\"\r\n"))
-        << key << "A" << 1u << QByteArray("2", 2);
-    QTest::newRow("comments, blanks and indents")
-        << utf8File(QStringLiteral("; exported\r\n\r\n  [HKEY_LOCAL_MACHINE\\SOFTWARE\\Q] ; the key\r\n"
-                                   "\t; inside\r\n  \"A\" = \"v\" ; why\r\n\r\n"))
-        << key << "A" << 1u << QByteArray("v", 2);
+        << "SoftWare\\q"
+        << "mixedCASE" << 1u << QByteArray("v", 2);
+    QTest::newRow("later value wins, key given twice") << utf8File(
+        section + QStringLiteral("\"A\"=\"1\"\r\n") + section + QStringLiteral("\"a\"=\"2\"\r\n"))
+                                                       << key << "A" << 1u << QByteArray("2", 2);
+    QTest::newRow("comments, blanks and indents") << utf8File(
+        QStringLiteral("; exported\r\n\r\n  [HKEY_LOCAL_MACHINE\\SOFTWARE\\Q] ; the key\r\n"
+                       "\t; inside\r\n  \"A\" = \"v\" ; why\r\n\r\n"))
+                                                  << key << "A" << 1u << QByteArray("v", 2);
     QTest::newRow("key name holding a bracket")
         << utf8File(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]x]\r\n\"A\"=\"v\"\r\n"))
-        << "SOFTWARE\\Q]x" << "A" << 1u << QByteArray("v", 2);
+        << "SOFTWARE\\Q]x"
+        << "A" << 1u << QByteArray("v", 2);
 }
 
 void TestRegFileStore::readsValue()
@@ -161,11 +160,13 @@ void TestRegFileStore::readsValue()
     RegFileStore store(m_file.toStdString());
 
     Registry::Handle handle = 0;
-    QCOMPARE(store.openKey(hklm, key.toStdString(), 0, Registry::KeyRead, handle), Registry::Success);
+    QCOMPARE(store.openKey(hklm, key.toStdString(), 0, Registry::KeyRead, handle),
+             Registry::Success);
     std::vector<unsigned char> buffer(64);
     std::uint32_t size = std::uint32_t(buffer.size());
     std::uint32_t readType = 99;
-    QCOMPARE(store.queryValue(handle, name.toStdString(), readType, buffer.data(), size), Registry::Success);
+    QCOMPARE(store.queryValue(handle, name.toStdString(), readType, buffer.data(), size),
+             Registry::Success);
     QCOMPARE(readType, type);
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(buffer.data()), qsizetype(size)), data);
     QCOMPARE(store.closeKey(handle), Registry::Success);
@@ -174,11 +175,12 @@ void TestRegFileStore::readsValue()
 
 void TestRegFileStore::deletesKeysAndValues()
 {
-    const std::optional<RegFile> file = parsed(utf8File(QStringLiteral(
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Sub]\r\n\"A\"=\"1\"\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Sub\\Deep]\r\n\"A\"=\"2\"\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Sub-Sibling]\r\n\"A\"=\"3\"\r\n\"B\"=\"4\"\r\n\"b\"=-\r\n"
-        "[-HKEY_LOCAL_MACHINE\\software\\q\\SUB]\r\n\"Ignored\"=\"5\"\r\n")));
+    const std::optional<RegFile> file = parsed(utf8File(
+        QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Sub]\r\n\"A\"=\"1\"\r\n"
+                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Sub\\Deep]\r\n\"A\"=\"2\"\r\n"
+                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q\\Sub-Sibling]\r\n\"A\"=\"3\"\r\n\"B\"="
+                       "\"4\"\r\n\"b\"=-\r\n"
+                       "[-HKEY_LOCAL_MACHINE\\software\\q\\SUB]\r\n\"Ignored\"=\"5\"\r\n")));
     QVERIFY(file);
     QVERIFY(!file->hasKey(hklm, "software\\q\\sub"));
     QVERIFY(!file->hasKey(hklm, "software\\q\\sub\\deep"));
@@ -189,15 +191,18 @@ void TestRegFileStore::deletesKeysAndValues()
 
 void TestRegFileStore::keyParentsExist()
 {
-    QVERIFY(RegExport::write(m_file, utf8File(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B\\C]\r\n"))));
+    QVERIFY(RegExport::write(
+        m_file, utf8File(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B\\C]\r\n"))));
     RegFileStore store(m_file.toStdString());
-    for (const char *path : {"", "SOFTWARE", "SOFTWARE\\A", "SOFTWARE\\A\\B", "SOFTWARE\\A\\B\\C"}) {
+    for (const char *path :
+         {"", "SOFTWARE", "SOFTWARE\\A", "SOFTWARE\\A\\B", "SOFTWARE\\A\\B\\C"}) {
         Registry::Handle handle = 0;
         QCOMPARE(store.openKey(hklm, path, 0, Registry::KeyRead, handle), Registry::Success);
         store.closeKey(handle);
     }
     Registry::Handle handle = 0;
-    QCOMPARE(store.openKey(hklm, "SOFTWARE\\A\\C", 0, Registry::KeyRead, handle), Registry::FileNotFound);
+    QCOMPARE(store.openKey(hklm, "SOFTWARE\\A\\C", 0, Registry::KeyRead, handle),
+             Registry::FileNotFound);
     QCOMPARE(store.openKey(Registry::CurrentUser, "SOFTWARE", 0, Registry::KeyRead, handle),
              Registry::FileNotFound);
 }
@@ -215,28 +220,39 @@ void TestRegFileStore::refusesMalformedFile_data()
     QTest::newRow("UTF-16 cut in half a character")
         << RegExport::utf16File(RegExport::header + section).chopped(1) << 1;
     QTest::newRow("UTF-16 cut in a surrogate pair")
-        << RegExport::utf16File(RegExport::header + section + QStringLiteral("\"A\"=\"\U0001F600")).chopped(2) << 1;
+        << RegExport::utf16File(RegExport::header + section + QStringLiteral("\"A\"=\"\U0001F600"))
+               .chopped(2)
+        << 1;
     QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF\0W", 4) << 1;
     QTest::newRow("UTF-16 without byte order mark")
         << RegExport::utf16File(RegExport::header).mid(2) << 1;
-    QTest::newRow("key name cut short") << utf8File(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFT")) << 2;
+    QTest::newRow("key name cut short")
+        << utf8File(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFT")) << 2;
     QTest::newRow("unknown root") << utf8File(QStringLiteral("[HKEY_NOWHERE\\SOFTWARE]\r\n")) << 2;
     QTest::newRow("empty key part") << utf8File(QStringLiteral("[HKLM\\SOFTWARE\\\\Q]\r\n")) << 2;
     QTest::newRow("trailing separator") << utf8File(QStringLiteral("[HKLM\\SOFTWARE\\]\r\n")) << 2;
     QTest::newRow("value before any key") << utf8File(QStringLiteral("\"A\"=\"v\"\r\n")) << 2;
     QTest::newRow("text cut short") << utf8File(section + QStringLiteral("\"A\"=\"abc")) << 3;
     QTest::newRow("name cut short") << utf8File(section + QStringLiteral("\"A")) << 3;
-    QTest::newRow("text after the quote") << utf8File(section + QStringLiteral("\"A\"=\"v\" x\r\n")) << 3;
+    QTest::newRow("text after the quote")
+        << utf8File(section + QStringLiteral("\"A\"=\"v\" x\r\n")) << 3;
     QTest::newRow("no equals sign") << utf8File(section + QStringLiteral("\"A\" \"v\"\r\n")) << 3;
-    QTest::newRow("dword of nine digits") << utf8File(section + QStringLiteral("\"A\"=dword:123456789\r\n")) << 3;
-    QTest::newRow("dword not hexadecimal") << utf8File(section + QStringLiteral("\"A\"=dword:12g4\r\n")) << 3;
+    QTest::newRow("dword of nine digits")
+        << utf8File(section + QStringLiteral("\"A\"=dword:123456789\r\n")) << 3;
+    QTest::newRow("dword not hexadecimal")
+        << utf8File(section + QStringLiteral("\"A\"=dword:12g4\r\n")) << 3;
     QTest::newRow("empty dword") << utf8File(section + QStringLiteral("\"A\"=dword:\r\n")) << 3;
-    QTest::newRow("byte of three digits") << utf8File(section + QStringLiteral("\"A\"=hex:01,123\r\n")) << 3;
-    QTest::newRow("byte not hexadecimal") << utf8File(section + QStringLiteral("\"A\"=hex:0g\r\n")) << 3;
-    QTest::newRow("missing byte") << utf8File(section + QStringLiteral("\"A\"=hex:01,,02\r\n")) << 3;
-    QTest::newRow("bad hex type") << utf8File(section + QStringLiteral("\"A\"=hex(zz):01\r\n")) << 3;
+    QTest::newRow("byte of three digits")
+        << utf8File(section + QStringLiteral("\"A\"=hex:01,123\r\n")) << 3;
+    QTest::newRow("byte not hexadecimal")
+        << utf8File(section + QStringLiteral("\"A\"=hex:0g\r\n")) << 3;
+    QTest::newRow("missing byte") << utf8File(section + QStringLiteral("\"A\"=hex:01,,02\r\n"))
+                                  << 3;
+    QTest::newRow("bad hex type") << utf8File(section + QStringLiteral("\"A\"=hex(zz):01\r\n"))
+                                  << 3;
     QTest::newRow("hex type cut short") << utf8File(section + QStringLiteral("\"A\"=hex(2")) << 3;
-    QTest::newRow("hex without colon") << utf8File(section + QStringLiteral("\"A\"=hex 01\r\n")) << 3;
+    QTest::newRow("hex without colon")
+        << utf8File(section + QStringLiteral("\"A\"=hex 01\r\n")) << 3;
     QTest::newRow("unknown data") << utf8File(section + QStringLiteral("\"A\"=qword:1\r\n")) << 3;
     QTest::newRow("continuation at the end")
         << utf8File(section + QStringLiteral("\"A\"=hex:01,02,\\\r\n  03,\\\r\n")) << 4;
@@ -251,12 +267,14 @@ void TestRegFileStore::refusesMalformedFile()
 
     std::string reason;
     QVERIFY(!parsed(file, &reason));
-    QVERIFY2(QString::fromStdString(reason).startsWith(QStringLiteral("line %1: ").arg(line)), reason.c_str());
+    QVERIFY2(QString::fromStdString(reason).startsWith(QStringLiteral("line %1: ").arg(line)),
+             reason.c_str());
 
     QVERIFY(RegExport::write(m_file, file));
     RegFileStore store(m_file.toStdString());
     Registry::Handle handle = 0;
-    QCOMPARE(store.openKey(hklm, "SOFTWARE\\Q", 0, Registry::KeyRead, handle), Registry::BadDatabase);
+    QCOMPARE(store.openKey(hklm, "SOFTWARE\\Q", 0, Registry::KeyRead, handle),
+             Registry::BadDatabase);
     QCOMPARE(store.openKeyCount(), size_t(0));
     QVERIFY(store.fileError().find(reason) != std::string::npos);
 
@@ -269,7 +287,8 @@ void TestRegFileStore::refusesMalformedFile()
 // rather than read into memory; one of a reasonable size still answers.
 void TestRegFileStore::refusesAVeryLargeFile()
 {
-    const QByteArray head = utf8File(QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"A\"=\"v\"\r\n"));
+    const QByteArray head =
+        utf8File(QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"A\"=\"v\"\r\n"));
     const QByteArray filler = QByteArray(";", 1) + QByteArray(78, 'x') + "\r\n";
     QByteArray large = head;
     while (large.size() <= 16 * 1024 * 1024)
@@ -277,7 +296,8 @@ void TestRegFileStore::refusesAVeryLargeFile()
     QVERIFY(RegExport::write(m_file, large));
     RegFileStore store(m_file.toStdString());
     Registry::Handle handle = 0;
-    QCOMPARE(store.openKey(hklm, "SOFTWARE\\Q", 0, Registry::KeyRead, handle), Registry::BadDatabase);
+    QCOMPARE(store.openKey(hklm, "SOFTWARE\\Q", 0, Registry::KeyRead, handle),
+             Registry::BadDatabase);
     QVERIFY(store.fileError().find("too large") != std::string::npos);
     std::string keyVal = "old";
     QVERIFY(!GetKeyValue(store, hklm, "SOFTWARE\\Q", "A", keyVal));
@@ -294,7 +314,8 @@ void TestRegFileStore::survivesEveryTruncation_data()
     QTest::addColumn<QByteArray>("file");
     const QString body = QStringLiteral(
         "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n@=\"d\"\r\n\"A\"=\"中文 \\\"x\\\"\"\r\n"
-        "\"B\"=dword:00000102\r\n\"C\"=hex(2):41,00,\\\r\n  42,00,00,00\r\n[-HKLM\\SOFTWARE\\Q\\R]\r\n");
+        "\"B\"=dword:00000102\r\n\"C\"=hex(2):41,00,\\\r\n  "
+        "42,00,00,00\r\n[-HKLM\\SOFTWARE\\Q\\R]\r\n");
     QTest::newRow("UTF-16") << RegExport::utf16File(RegExport::header + body);
     QTest::newRow("UTF-8") << utf8File(body);
 }
@@ -322,8 +343,10 @@ void TestRegFileStore::survivesEveryTruncation()
 
 void TestRegFileStore::queryAnswersAsWindows()
 {
-    QVERIFY(RegExport::write(m_file, utf8File(QStringLiteral(
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"Text\"=\"abcd\"\r\n\"Bare\"=hex(1):61,00,62,00\r\n"))));
+    QVERIFY(
+        RegExport::write(m_file,
+                         utf8File(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Q]\r\n\"Text\"="
+                                                 "\"abcd\"\r\n\"Bare\"=hex(1):61,00,62,00\r\n"))));
     RegFileStore store(m_file.toStdString());
     Registry::Handle handle = 0;
     QCOMPARE(store.openKey(hklm, "SOFTWARE\\Q", 0, Registry::KeyRead, handle), Registry::Success);
@@ -360,13 +383,15 @@ void TestRegFileStore::readsFileAtEveryOpen()
     std::string keyVal;
     QVERIFY(!GetKeyValue(store, hklm, "SOFTWARE\\Q", "A", keyVal));
 
-    QVERIFY(RegExport::write(m_file, utf8File(QStringLiteral("[HKLM\\SOFTWARE\\Q]\r\n\"A\"=\"one\"\r\n"))));
+    QVERIFY(RegExport::write(m_file,
+                             utf8File(QStringLiteral("[HKLM\\SOFTWARE\\Q]\r\n\"A\"=\"one\"\r\n"))));
     QVERIFY(GetKeyValue(store, hklm, "SOFTWARE\\Q", "A", keyVal));
     QCOMPARE(keyVal, std::string("one"));
 
     Registry::Handle handle = 0;
     QCOMPARE(store.openKey(hklm, "SOFTWARE\\Q", 0, Registry::KeyRead, handle), Registry::Success);
-    QVERIFY(RegExport::write(m_file, utf8File(QStringLiteral("[HKLM\\SOFTWARE\\Q]\r\n\"A\"=\"two\"\r\n"))));
+    QVERIFY(RegExport::write(m_file,
+                             utf8File(QStringLiteral("[HKLM\\SOFTWARE\\Q]\r\n\"A\"=\"two\"\r\n"))));
     QVERIFY(GetKeyValue(store, hklm, "SOFTWARE\\Q", "A", keyVal));
     QCOMPARE(keyVal, std::string("two"));
 
@@ -381,11 +406,14 @@ void TestRegFileStore::readsFileAtEveryOpen()
 
 void TestRegFileStore::opensOnlyPredefinedRoots()
 {
-    QVERIFY(RegExport::write(m_file, utf8File(QStringLiteral("[HKCU\\SOFTWARE\\Q]\r\n\"A\"=\"user\"\r\n"))));
+    QVERIFY(RegExport::write(
+        m_file, utf8File(QStringLiteral("[HKCU\\SOFTWARE\\Q]\r\n\"A\"=\"user\"\r\n"))));
     RegFileStore store(m_file.toStdString());
     Registry::Handle handle = 0;
-    QCOMPARE(store.openKey(0x80000009, "SOFTWARE\\Q", 0, Registry::KeyRead, handle), Registry::InvalidHandle);
-    QCOMPARE(store.openKey(hklm, "SOFTWARE\\Q", 0, Registry::KeyRead, handle), Registry::FileNotFound);
+    QCOMPARE(store.openKey(0x80000009, "SOFTWARE\\Q", 0, Registry::KeyRead, handle),
+             Registry::InvalidHandle);
+    QCOMPARE(store.openKey(hklm, "SOFTWARE\\Q", 0, Registry::KeyRead, handle),
+             Registry::FileNotFound);
     std::string keyVal;
     QVERIFY(GetKeyValue(store, Registry::CurrentUser, "Software\\Q", "A", keyVal));
     QCOMPARE(keyVal, std::string("user"));

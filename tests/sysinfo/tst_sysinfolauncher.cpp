@@ -68,7 +68,8 @@ private:
 void TestSysInfoLauncher::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_folder = m_dir.filePath(QStringLiteral("Program Files/Common Files/Microsoft Shared/MS Info & Tools"));
+    m_folder = m_dir.filePath(
+        QStringLiteral("Program Files/Common Files/Microsoft Shared/MS Info & Tools"));
     m_emptyFolder = m_dir.filePath(QStringLiteral("Program Files/Empty Folder"));
     QVERIFY(QDir().mkpath(m_folder));
     QVERIFY(QDir().mkpath(m_emptyFolder));
@@ -89,7 +90,8 @@ void TestSysInfoLauncher::init()
 // %FOLDER% is the folder that holds the tool, %EMPTY% one that does not.
 QString TestSysInfoLauncher::expanded(QString text) const
 {
-    return text.replace(QStringLiteral("%FOLDER%"), m_folder).replace(QStringLiteral("%EMPTY%"), m_emptyFolder);
+    return text.replace(QStringLiteral("%FOLDER%"), m_folder)
+        .replace(QStringLiteral("%EMPTY%"), m_emptyFolder);
 }
 
 // Each lookup is the data of its registry value as the export file gives
@@ -98,9 +100,11 @@ void TestSysInfoLauncher::writeRegistry(const QString &lookup1, const QString &l
 {
     QString text = RegExport::header;
     if (!lookup1.isEmpty())
-        text += QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\%1]\r\n\"PATH\"=%2\r\n").arg(msinfoKey, expanded(lookup1));
+        text += QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\%1]\r\n\"PATH\"=%2\r\n")
+                    .arg(msinfoKey, expanded(lookup1));
     if (!lookup2.isEmpty())
-        text += QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\%1]\r\n\"MSINFO\"=%2\r\n").arg(locationKey, expanded(lookup2));
+        text += QStringLiteral("\r\n[HKEY_LOCAL_MACHINE\\%1]\r\n\"MSINFO\"=%2\r\n")
+                    .arg(locationKey, expanded(lookup2));
     QVERIFY(RegExport::write(RegExport::systemFilePath(), RegExport::utf16File(text)));
 }
 
@@ -138,17 +142,22 @@ void TestSysInfoLauncher::startSysInfo_data()
         << tool << tool << true;
     QTest::newRow("lookup 2 finds the tool") << "" << folderValue << both << tool << tool << true;
     QTest::newRow("lookup 2 folder ending in a separator")
-        << "" << "\"%FOLDER%/\"" << both << QStringList{QStringLiteral("%FOLDER%//MSINFO32.EXE")}
+        << ""
+        << "\"%FOLDER%/\"" << both << QStringList{QStringLiteral("%FOLDER%//MSINFO32.EXE")}
         << QStringList{QStringLiteral("%FOLDER%//MSINFO32.EXE")} << true;
     QTest::newRow("lookup 2 folder without the tool")
-        << "" << "\"%EMPTY%\"" << both << QStringList{QStringLiteral("%EMPTY%/MSINFO32.EXE")} << none
+        << ""
+        << "\"%EMPTY%\"" << both << QStringList{QStringLiteral("%EMPTY%/MSINFO32.EXE")} << none
         << false;
     QTest::newRow("lookup 2 of another type searches for the file name alone")
-        << "" << "hex:01" << both << QStringList{QStringLiteral("/MSINFO32.EXE")} << none << false;
+        << ""
+        << "hex:01" << both << QStringList{QStringLiteral("/MSINFO32.EXE")} << none << false;
     QTest::newRow("lookup 2 folder that cannot be searched")
         << "" << QStringLiteral("\"/") + longName + QStringLiteral("\"") << both
-        << QStringList{QStringLiteral("/") + longName + QStringLiteral("/MSINFO32.EXE")} << none << false;
-    QTest::newRow("both missing") << "" << "" << both << none << none << false;
+        << QStringList{QStringLiteral("/") + longName + QStringLiteral("/MSINFO32.EXE")} << none
+        << false;
+    QTest::newRow("both missing") << ""
+                                  << "" << both << none << none << false;
 }
 
 void TestSysInfoLauncher::startSysInfo()
@@ -161,7 +170,8 @@ void TestSysInfoLauncher::startSysInfo()
     QFETCH(bool, runs);
     writeRegistry(lookup1, lookup2);
 
-    auto registry = std::make_unique<RecordingRegistry>(std::make_unique<RegFileStore>(RegFileStore::systemFile()));
+    auto registry = std::make_unique<RecordingRegistry>(
+        std::make_unique<RegFileStore>(RegFileStore::systemFile()));
     auto search = std::make_unique<RecordingFileSearch>();
     auto launcher = std::make_unique<RecordingLauncher>();
     RecordingRegistry *registrySeen = registry.get();

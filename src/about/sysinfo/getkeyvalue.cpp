@@ -12,8 +12,7 @@ public:
     OpenedKey(Registry &registry, Registry::Handle key)
         : m_registry(registry)
         , m_key(key)
-    {
-    }
+    { }
     ~OpenedKey() { m_registry.closeKey(m_key); }
     OpenedKey(const OpenedKey &) = delete;
     OpenedKey &operator=(const OpenedKey &) = delete;

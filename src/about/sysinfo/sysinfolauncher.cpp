@@ -13,8 +13,7 @@
 SysInfoLauncher::SysInfoLauncher()
     : SysInfoLauncher(Registry::platformDefault(), std::make_unique<FileSearch>(),
                       std::make_unique<ProgramLauncher>())
-{
-}
+{ }
 
 SysInfoLauncher::SysInfoLauncher(std::unique_ptr<Registry> registry,
                                  std::unique_ptr<FileSearch> fileSearch,
@@ -22,13 +21,12 @@ SysInfoLauncher::SysInfoLauncher(std::unique_ptr<Registry> registry,
     : m_registry(std::move(registry))
     , m_fileSearch(std::move(fileSearch))
     , m_programLauncher(std::move(programLauncher))
-{
-}
+{ }
 
 SysInfoLauncher::~SysInfoLauncher() = default;
 
-bool SysInfoLauncher::GetKeyValue(quint32 KeyRoot, const QString &KeyName,
-                                  const QString &SubKeyRef, QString &KeyVal)
+bool SysInfoLauncher::GetKeyValue(quint32 KeyRoot, const QString &KeyName, const QString &SubKeyRef,
+                                  QString &KeyVal)
 {
     std::string value = KeyVal.toLocal8Bit().toStdString();
     const std::string before = value;
@@ -45,7 +43,8 @@ bool SysInfoLauncher::GetKeyValue(quint32 KeyRoot, const QString &KeyName,
 bool SysInfoLauncher::findAndStart()
 {
     QString path;
-    if (!GetKeyValue(Registry::LocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+    if (!GetKeyValue(Registry::LocalMachine,
+                     QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
                      QStringLiteral("PATH"), path)) {
         if (!GetKeyValue(Registry::LocalMachine,
                          QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),

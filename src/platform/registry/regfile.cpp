@@ -14,7 +14,8 @@ constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view header5 = "Windows Registry Editor Version 5.00";
 constexpr std::string_view header4 = "REGEDIT4";
 
-struct RootName {
+struct RootName
+{
     std::string_view longName;
     std::string_view shortName;
     std::uint32_t root;
@@ -153,8 +154,7 @@ class RegFileParser
 public:
     explicit RegFileParser(RegFile &file)
         : m_file(file)
-    {
-    }
+    { }
 
     bool run(std::string_view bytes, std::string &error);
 
@@ -261,9 +261,8 @@ bool RegFileParser::section(std::string_view line)
     const std::optional<std::uint32_t> root = RegFile::rootNamed(name.substr(0, slash));
     if (!root)
         return fail("the key does not start with a predefined root");
-    const std::string path = RegFile::folded(slash == std::string_view::npos
-                                                 ? std::string_view()
-                                                 : name.substr(slash + 1));
+    const std::string path = RegFile::folded(
+        slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1));
     if (slash != std::string_view::npos
         && (path.empty() || path.front() == '\\' || path.back() == '\\'
             || path.find("\\\\") != std::string::npos))
@@ -385,8 +384,9 @@ bool RegFileParser::value(std::string_view line)
         data.remove_prefix(3);
         if (data.starts_with('(')) {
             const size_t close = data.find(')');
-            const std::optional<std::uint32_t> number =
-                close == std::string_view::npos ? std::nullopt : hexNumber(data.substr(1, close - 1), 8);
+            const std::optional<std::uint32_t> number = close == std::string_view::npos
+                ? std::nullopt
+                : hexNumber(data.substr(1, close - 1), 8);
             if (!number)
                 return fail("the type in hex(...) is not a hexadecimal number");
             type = *number;

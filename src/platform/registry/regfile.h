@@ -14,7 +14,8 @@
 class RegFile
 {
 public:
-    struct Value {
+    struct Value
+    {
         std::uint32_t type = 0;
         std::string data;
     };

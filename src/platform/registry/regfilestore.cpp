@@ -11,8 +11,8 @@ namespace {
 
 // Key rights that change the registry: set value, create subkey, create
 // link, delete, write DAC, write owner, generic all and generic write.
-constexpr std::uint32_t writeRights = 0x2 | 0x4 | 0x20 | 0x10000 | 0x40000 | 0x80000
-    | 0x10000000 | 0x40000000;
+constexpr std::uint32_t writeRights =
+    0x2 | 0x4 | 0x20 | 0x10000 | 0x40000 | 0x80000 | 0x10000000 | 0x40000000;
 
 constexpr std::uintmax_t largestFile = 16 * 1024 * 1024;
 
@@ -27,8 +27,7 @@ bool isPredefinedRoot(std::uint32_t root)
 
 RegFileStore::RegFileStore(std::string path)
     : m_path(std::move(path))
-{
-}
+{ }
 
 std::vector<std::string> RegFileStore::configDirs(const char *xdgConfigDirs)
 {

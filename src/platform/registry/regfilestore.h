@@ -38,7 +38,8 @@ public:
     long closeKey(Handle key) override;
 
 private:
-    struct OpenKey {
+    struct OpenKey
+    {
         std::shared_ptr<const RegFile> file;
         std::uint32_t root;
         std::string path;

@@ -39,8 +39,8 @@ std::string ansi(const std::string &utf8)
     const std::wstring text = wide(utf8);
     if (text.empty())
         return {};
-    const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(size_t(length), '\0');
     WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()), bytes.data(), length, nullptr,
                         nullptr);
@@ -59,7 +59,9 @@ std::string shown(const std::string &bytes)
             text += escaped;
         }
     }
-    return text.size() > 80 ? text.substr(0, 60) + "... (" + std::to_string(bytes.size()) + " bytes)" : text;
+    return text.size() > 80
+        ? text.substr(0, 60) + "... (" + std::to_string(bytes.size()) + " bytes)"
+        : text;
 }
 
 bool writeFixture(const Fixture &fixture)
@@ -111,14 +113,16 @@ int main()
     GetCPInfo(CP_ACP, &codePage);
     std::printf("ANSI code page %u, up to %u bytes a character\n", GetACP(), codePage.MaxCharSize);
     if (codePage.MaxCharSize != 2) {
-        std::printf("FAIL: the double-byte case needs a double-byte ANSI code page; run with LANG=zh_CN.UTF-8\n");
+        std::printf("FAIL: the double-byte case needs a double-byte ANSI code page; run with "
+                    "LANG=zh_CN.UTF-8\n");
         return 1;
     }
 
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, fixtureKey.c_str());
     for (const Fixture &fixture : fixtures()) {
         if (!writeFixture(fixture)) {
-            std::printf("FAIL: cannot write the fixture %s\\%s\n", fixture.key.c_str(), fixture.name.c_str());
+            std::printf("FAIL: cannot write the fixture %s\\%s\n", fixture.key.c_str(),
+                        fixture.name.c_str());
             return 1;
         }
     }
@@ -131,7 +135,8 @@ int main()
         const bool result = GetKeyValue(registry, root, c.keyName, c.subKeyRef, keyVal);
         const std::string expected = ansi(c.keyValAfter);
         const bool ok = result == c.result && keyVal == expected && registry.openKeys.empty()
-            && registry.unknownCloses == 0 && registry.accessAsked == std::vector<std::uint32_t>{0x20019};
+            && registry.unknownCloses == 0
+            && registry.accessAsked == std::vector<std::uint32_t>{0x20019};
         std::printf("%s: %s\n", ok ? "PASS" : "FAIL", c.tag.c_str());
         if (!ok) {
             ++failed;
@@ -145,7 +150,8 @@ int main()
     // The platform's default backend is this one.
     std::unique_ptr<Registry> platform = Registry::platformDefault();
     std::string keyVal;
-    const bool platformOk = GetKeyValue(*platform, root, valuesKey, "Path", keyVal) && keyVal == pathText;
+    const bool platformOk =
+        GetKeyValue(*platform, root, valuesKey, "Path", keyVal) && keyVal == pathText;
     std::printf("%s: platform default registry\n", platformOk ? "PASS" : "FAIL");
     failed += platformOk ? 0 : 1;
 
