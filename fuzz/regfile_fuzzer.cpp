@@ -1,4 +1,4 @@
-#include "platform/registry/regfile.h"
+#include "sysinfo/registry/regfile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -32,13 +32,12 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 
 # Chromium inside Qt WebEngine deletes some of its own objects with the size
 # of a base class; ASan cannot suppress that by library, so only the tests
-# that start the engine run without the size check of delete.
-engine_tests="${QUORVIL_ENGINE_TESTS:-^(tst_home|tst_browserpane)$}"
+# that start the engine (label "engine") run without the size check of delete.
 set +e
-(cd "$build" && ctest --output-on-failure -j "$jobs" -E "$engine_tests") 2>&1 | tee "$build/sanitize.log"
+(cd "$build" && ctest --output-on-failure -j "$jobs" -LE engine) 2>&1 | tee "$build/sanitize.log"
 status=${PIPESTATUS[0]}
 (cd "$build" && ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
-    ctest --output-on-failure -j "$jobs" -R "$engine_tests") 2>&1 | tee -a "$build/sanitize.log"
+    ctest --output-on-failure -j "$jobs" -L engine) 2>&1 | tee -a "$build/sanitize.log"
 engine_status=${PIPESTATUS[0]}
 set -e
 if [[ $engine_status -ne 0 ]]; then

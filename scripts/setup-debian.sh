@@ -9,17 +9,6 @@ need=(build-essential cmake ninja-build pkg-config
 if [ "${1:-run}" = test ]; then
     need+=(xvfb xauth xdotool imagemagick python3 desktop-file-utils appstream
            binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64
-           clang libclang-rt-14-dev)
+           clang libclang-rt-14-dev clang-format)
 fi
-
-missing=()
-for pkg in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+bash "$(dirname "$0")/install-packages.sh" "${need[@]}"

@@ -1,13 +1,14 @@
 #include "frmabout.h"
 
-#include "app/accessibility.h"
-#include "app/appidentity.h"
-#include "app/errorguard.h"
-#include "app/formbuilder.h"
-#include "app/twips.h"
-#include "controls/clicklabel.h"
+#include "core/appidentity.h"
+#include "core/twips.h"
+#include "forms/accessibility.h"
+#include "forms/errorguard.h"
+#include "forms/formbuilder.h"
 #include "frmaboutlayout.h"
 #include "sysinfo/sysinfolauncher.h"
+
+#include <QLabel>
 
 FrmAbout::FrmAbout()
 {
@@ -23,11 +24,9 @@ FrmAbout::FrmAbout()
     setPalette(pal);
     setFixedSize(Twips::size(FrmAboutLayout::clientWidth, FrmAboutLayout::clientHeight));
     FormBuilder::build(this, FrmAboutLayout::rows());
-    centreWhenFirstShown();
+    setPlacement(Placement::Centred);
 
-    connect(control<ClickLabel>(QStringLiteral("cmdOK")), &ClickLabel::clicked, this, [this] {
-        ErrorGuard::runHandler(QStringLiteral("cmdOK_Click"), [this] { cmdOK_Click(); });
-    });
+    ErrorGuard::connectClick(this, "cmdOK", &FrmAbout::cmdOK_Click);
     Accessibility::describeControls(this);
 }
 

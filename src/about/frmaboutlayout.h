@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controlrow.h"
+#include "core/controlrow.h"
 
 #include <span>
 

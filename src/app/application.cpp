@@ -1,6 +1,6 @@
 #include "application.h"
 
-#include "appidentity.h"
+#include "core/appidentity.h"
 
 #include <QApplication>
 #include <QFont>

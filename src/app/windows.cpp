@@ -1,5 +1,9 @@
 #include "windows.h"
 
+#include "about/frmabout.h"
+#include "debug_panel/form2.h"
+#include "main_window/form1.h"
+
 Windows &Windows::instance()
 {
     static Windows windows;
@@ -12,6 +16,7 @@ Windows::Windows()
          {static_cast<WindowSlotBase *>(&Form1), static_cast<WindowSlotBase *>(&frmAbout),
           static_cast<WindowSlotBase *>(&Form2)})
         connect(slot, &WindowSlotBase::unloaded, this, &Windows::handleSlotUnloaded);
+    provide(this);
 }
 
 bool Windows::anyLoaded() const

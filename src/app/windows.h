@@ -1,6 +1,7 @@
 #pragma once
 
-#include "windowslot.h"
+#include "forms/programwindows.h"
+#include "forms/windowslot.h"
 
 #include <QObject>
 
@@ -10,7 +11,7 @@ class FrmAbout;
 
 // The program's three windows, each one global instance. The program ends
 // when the last loaded window is unloaded, whichever it is.
-class Windows : public QObject
+class Windows : public QObject, public ProgramWindows
 {
     Q_OBJECT
 
@@ -22,6 +23,10 @@ public:
     WindowSlot<::Form2> Form2;
 
     bool anyLoaded() const;
+
+    WindowSlotBase &mainWindow() override { return Form1; }
+    WindowSlotBase &aboutWindow() override { return frmAbout; }
+    WindowSlotBase &debugPanel() override { return Form2; }
 
 signals:
     void lastWindowUnloaded();

@@ -114,7 +114,6 @@ bool BrowserPane::startEngine()
 
     EngineView::Handlers handlers;
     handlers.loadFinished = [this](bool ok) { emit loadFinished(ok); };
-    handlers.urlChanged = [this](const QUrl &url) { emit urlChanged(url); };
     m_view = engine->createView(this, std::move(handlers));
     layout()->addWidget(m_view->widget());
     return true;

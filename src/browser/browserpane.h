@@ -25,7 +25,6 @@ public:
 signals:
     void homeRequested();
     void loadFinished(bool ok);
-    void urlChanged(const QUrl &url);
 
 private:
     bool startEngine();

@@ -15,7 +15,6 @@ public:
     struct Handlers
     {
         std::function<void(bool ok)> loadFinished;
-        std::function<void(const QUrl &url)> urlChanged;
     };
 
     virtual ~EngineView() = default;

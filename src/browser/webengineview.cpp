@@ -12,10 +12,6 @@ WebEngineView::WebEngineView(QWebEngineProfile *profile, QWidget *parent, Handle
         if (m_handlers.loadFinished)
             m_handlers.loadFinished(ok);
     });
-    connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl &url) {
-        if (m_handlers.urlChanged)
-            m_handlers.urlChanged(url);
-    });
 }
 
 void WebEngineView::showHtml(const QString &html)

@@ -10,12 +10,6 @@ FrameControl::FrameControl(const QString &caption, bool border, QWidget *parent)
     setAutoFillBackground(true);
 }
 
-void FrameControl::setCaption(const QString &caption)
-{
-    m_caption = caption;
-    update();
-}
-
 void FrameControl::paintEvent(QPaintEvent *)
 {
     if (!m_border)

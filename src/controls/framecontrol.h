@@ -12,7 +12,6 @@ public:
     FrameControl(const QString &caption, bool border, QWidget *parent = nullptr);
 
     QString caption() const { return m_caption; }
-    void setCaption(const QString &caption);
     bool hasBorder() const { return m_border; }
 
 protected:

@@ -1,20 +1,24 @@
 #include "form2.h"
 
-#include "app/appidentity.h"
-#include "app/errorguard.h"
-#include "app/formbuilder.h"
-#include "app/tabstrip.h"
-#include "app/twips.h"
-#include "app/windows.h"
+#include "controls/tabstrip.h"
 #include "controls/textbox.h"
+#include "core/twips.h"
 #include "form2layout.h"
-#include "main_window/form1.h"
+#include "forms/errorguard.h"
+#include "forms/formbuilder.h"
+#include "forms/programwindows.h"
+#include "forms/windowslot.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
+
+namespace Caption = Form2Layout::Caption;
+
+QString text(const char *caption)
+{
+    return QString::fromUtf8(caption);
+}
 
 const char *const commandNames[] = {"Command1", "Command2", "Command3",
                                     "Command5", "Command6", "Command7"};
@@ -30,6 +34,16 @@ const char *const mainWindowLockList[] = {
 
 const char *const statusFields[] = {"mem1", "mem2", "mem3", "mem4"};
 
+TabStrip *strip(Form &main)
+{
+    return main.control<TabStrip>(QStringLiteral("SSTab1"));
+}
+
+TextBox *textBox(Form &main, const char *name)
+{
+    return main.control<TextBox>(QString::fromLatin1(name));
+}
+
 } // namespace
 
 Form2::Form2()
@@ -41,6 +55,7 @@ Form2::Form2()
 
     setGeometry(QRect(Form2Layout::storedPosition,
                       Twips::size(Form2Layout::clientWidth, Form2Layout::clientHeight)));
+    setPlacement(Placement::KeptOnScreen);
 
     setTabOrder(button(QStringLiteral("Command1")), button(QStringLiteral("Command3")));
     setTabOrder(button(QStringLiteral("Command3")), button(QStringLiteral("Command5")));
@@ -50,41 +65,19 @@ Form2::Form2()
     setTabOrder(button(QStringLiteral("Command2")), Text1());
     button(QStringLiteral("Command1"))->setFocus();
 
-    connectClick("Command1", &Form2::Command1_Click);
-    connectClick("Command2", &Form2::Command2_Click);
-    connectClick("Command3", &Form2::Command3_Click);
-    connectClick("Command5", &Form2::Command5_Click);
-    connectClick("Command6", &Form2::Command6_Click);
-    connectClick("Command7", &Form2::Command7_Click);
+    ErrorGuard::connectClick(this, "Command1", &Form2::Command1_Click);
+    ErrorGuard::connectClick(this, "Command2", &Form2::Command2_Click);
+    ErrorGuard::connectClick(this, "Command3", &Form2::Command3_Click);
+    ErrorGuard::connectClick(this, "Command5", &Form2::Command5_Click);
+    ErrorGuard::connectClick(this, "Command6", &Form2::Command6_Click);
+    ErrorGuard::connectClick(this, "Command7", &Form2::Command7_Click);
 
     // While no main window is loaded the commands have nothing to act on, and
     // they must not bring a hidden one into being.
-    WindowSlotBase &mainSlot = Windows::instance().Form1;
+    WindowSlotBase &mainSlot = ProgramWindows::instance().mainWindow();
     connect(&mainSlot, &WindowSlotBase::loaded, this, &Form2::updateCommandsEnabled);
     connect(&mainSlot, &WindowSlotBase::unloaded, this, &Form2::updateCommandsEnabled);
     updateCommandsEnabled();
-}
-
-// Brought on-screen once, when first shown: only then does the platform know
-// the frame around the client area.
-void Form2::showEvent(QShowEvent *event)
-{
-    if (!m_placed) {
-        m_placed = true;
-        const QRect client = geometry();
-        const QRect frame = frameGeometry();
-        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                               frame.right() - client.right(), frame.bottom() - client.bottom());
-        const QScreen *screen = QGuiApplication::screenAt(client.center());
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect placed = placeOnScreen(client, margins, screen->availableGeometry());
-            if (placed != client)
-                setGeometry(placed);
-        }
-    }
-    Form::showEvent(event);
 }
 
 QPushButton *Form2::button(const QString &name) const
@@ -106,45 +99,44 @@ void Form2::Load()
     button(QStringLiteral("Command6"))->setVisible(true);
     button(QStringLiteral("Command7"))->setVisible(true);
     Text1()->setVisible(true);
-    button(QStringLiteral("Command1"))->setText(QStringLiteral("隐藏整个sstab"));
-    button(QStringLiteral("Command2"))->setText(QStringLiteral("仅显示tab0"));
-    button(QStringLiteral("Command3"))->setText(QStringLiteral("解锁所有文本框"));
-    button(QStringLiteral("Command6"))->setText(QStringLiteral("解锁所有状态栏"));
+    button(QStringLiteral("Command1"))->setText(text(Caption::hideStrip));
+    button(QStringLiteral("Command2"))->setText(text(Caption::onlyPageZero));
+    button(QStringLiteral("Command3"))->setText(text(Caption::unlockBoxes));
+    button(QStringLiteral("Command6"))->setText(text(Caption::unlockStatus));
     Text1()->setLocked(true);
 }
 
 void Form2::Command1_Click()
 {
-    if (button(QStringLiteral("Command1"))->text() == QStringLiteral("隐藏整个sstab")) {
-        onMainWindow([](Form1 &main) { main.SSTab1()->setVisible(false); });
-        button(QStringLiteral("Command1"))->setText(QStringLiteral("显示整个sstab"));
+    if (button(QStringLiteral("Command1"))->text() == text(Caption::hideStrip)) {
+        onMainWindow([](Form &main) { strip(main)->setVisible(false); });
+        button(QStringLiteral("Command1"))->setText(text(Caption::showStrip));
     } else {
-        onMainWindow([](Form1 &main) { main.SSTab1()->setVisible(true); });
-        button(QStringLiteral("Command1"))->setText(QStringLiteral("隐藏整个sstab"));
+        onMainWindow([](Form &main) { strip(main)->setVisible(true); });
+        button(QStringLiteral("Command1"))->setText(text(Caption::hideStrip));
     }
 }
 
 void Form2::Command2_Click()
 {
     const bool onlyPageZero =
-        button(QStringLiteral("Command2"))->text() == QStringLiteral("仅显示tab0");
-    onMainWindow([](Form1 &main) { main.SSTab1()->setTabVisible(0, true); });
+        button(QStringLiteral("Command2"))->text() == text(Caption::onlyPageZero);
+    onMainWindow([](Form &main) { strip(main)->setTabVisible(0, true); });
     for (qint16 i = 1; i < TabStrip::tabCount; ++i)
         onMainWindow(
-            [i, onlyPageZero](Form1 &main) { main.SSTab1()->setTabVisible(i, !onlyPageZero); });
-    onMainWindow([](Form1 &main) { main.SSTab1()->setVisible(true); });
-    button(QStringLiteral("Command1"))->setText(QStringLiteral("隐藏整个sstab"));
+            [i, onlyPageZero](Form &main) { strip(main)->setTabVisible(i, !onlyPageZero); });
+    onMainWindow([](Form &main) { strip(main)->setVisible(true); });
+    button(QStringLiteral("Command1"))->setText(text(Caption::hideStrip));
     button(QStringLiteral("Command2"))
-        ->setText(onlyPageZero ? QStringLiteral("显示所有标签页") : QStringLiteral("仅显示tab0"));
+        ->setText(text(onlyPageZero ? Caption::allPages : Caption::onlyPageZero));
 }
 
 void Form2::Command3_Click()
 {
-    const bool unlock =
-        button(QStringLiteral("Command3"))->text() == QStringLiteral("解锁所有文本框");
+    const bool unlock = button(QStringLiteral("Command3"))->text() == text(Caption::unlockBoxes);
     setLockList(!unlock);
     button(QStringLiteral("Command3"))
-        ->setText(unlock ? QStringLiteral("锁定所有文本框") : QStringLiteral("解锁所有文本框"));
+        ->setText(text(unlock ? Caption::lockBoxes : Caption::unlockBoxes));
     button(QStringLiteral("Command5"))->setVisible(true);
 }
 
@@ -156,74 +148,37 @@ void Form2::Command5_Click()
 
 void Form2::Command6_Click()
 {
-    const bool unlock =
-        button(QStringLiteral("Command6"))->text() == QStringLiteral("解锁所有状态栏");
-    for (const char *field : statusFields) {
-        onMainWindow([field, unlock](Form1 &main) {
-            main.textBox(QString::fromLatin1(field))->setLocked(!unlock);
-        });
-    }
+    const bool unlock = button(QStringLiteral("Command6"))->text() == text(Caption::unlockStatus);
+    for (const char *field : statusFields)
+        onMainWindow([field, unlock](Form &main) { textBox(main, field)->setLocked(!unlock); });
     button(QStringLiteral("Command6"))
-        ->setText(unlock ? QStringLiteral("锁定所有状态栏") : QStringLiteral("解锁所有状态栏"));
+        ->setText(text(unlock ? Caption::lockStatus : Caption::unlockStatus));
 }
 
 void Form2::Command7_Click()
 {
-    onMainWindow([](Form1 &main) { main.textBox(QStringLiteral("mem1"))->setText(QString()); });
-    onMainWindow(
-        [](Form1 &main) { main.textBox(QStringLiteral("mem2"))->setText(QStringLiteral("0")); });
-    onMainWindow(
-        [](Form1 &main) { main.textBox(QStringLiteral("mem3"))->setText(QStringLiteral("0")); });
-    onMainWindow(
-        [](Form1 &main) { main.textBox(QStringLiteral("mem4"))->setText(QStringLiteral("0")); });
+    onMainWindow([](Form &main) { textBox(main, "mem1")->setText(QString()); });
+    onMainWindow([](Form &main) { textBox(main, "mem2")->setText(QStringLiteral("0")); });
+    onMainWindow([](Form &main) { textBox(main, "mem3")->setText(QStringLiteral("0")); });
+    onMainWindow([](Form &main) { textBox(main, "mem4")->setText(QStringLiteral("0")); });
 }
 
 void Form2::setLockList(bool locked)
 {
-    for (const char *name : mainWindowLockList) {
-        onMainWindow([name, locked](Form1 &main) {
-            main.textBox(QString::fromLatin1(name))->setLocked(locked);
-        });
-    }
+    for (const char *name : mainWindowLockList)
+        onMainWindow([name, locked](Form &main) { textBox(main, name)->setLocked(locked); });
     Text1()->setLocked(locked);
 }
 
-void Form2::onMainWindow(const std::function<void(Form1 &)> &write) const
+void Form2::onMainWindow(const std::function<void(Form &)> &write) const
 {
-    if (Form1 *main = Windows::instance().Form1.ifLoaded())
+    if (Form *main = ProgramWindows::instance().mainWindow().ifLoaded())
         write(*main);
 }
 
 void Form2::updateCommandsEnabled()
 {
-    const bool mainLoaded = Windows::instance().Form1.isLoaded();
+    const bool mainLoaded = ProgramWindows::instance().mainWindow().isLoaded();
     for (const char *name : commandNames)
         button(QString::fromLatin1(name))->setEnabled(mainLoaded);
-}
-
-void Form2::connectClick(const char *buttonName, void (Form2::*handler)())
-{
-    const QString handlerName = QString::fromLatin1(buttonName) + QStringLiteral("_Click");
-    connect(button(QString::fromLatin1(buttonName)), &QPushButton::clicked, this,
-            [this, handler, handlerName] {
-                if (!Windows::instance().Form1.isLoaded())
-                    return;
-                ErrorGuard::runHandler(handlerName, [this, handler] { (this->*handler)(); });
-            });
-}
-
-QRect Form2::placeOnScreen(const QRect &client, const QMargins &frame, const QRect &available)
-{
-    const QRect whole = client.marginsAdded(frame);
-    int dx = 0;
-    int dy = 0;
-    if (whole.right() > available.right())
-        dx = available.right() - whole.right();
-    if (whole.left() + dx < available.left())
-        dx = available.left() - whole.left();
-    if (whole.bottom() > available.bottom())
-        dy = available.bottom() - whole.bottom();
-    if (whole.top() + dy < available.top())
-        dy = available.top() - whole.top();
-    return client.translated(dx, dy);
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "app/form.h"
-
-#include <QRect>
+#include "core/form.h"
 
 #include <functional>
 
-class Form1;
 class QPushButton;
 class TextBox;
 
@@ -33,20 +30,9 @@ public:
     QPushButton *button(const QString &name) const;
     TextBox *Text1() const;
 
-    // Where the panel's client area goes on a screen with the given available
-    // area: the stored place when the whole panel fits there, otherwise moved
-    // the least distance that puts it wholly on that area.
-    static QRect placeOnScreen(const QRect &client, const QMargins &frame, const QRect &available);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     // Applies one write to the main window when it is loaded; never loads it.
-    void onMainWindow(const std::function<void(Form1 &)> &write) const;
+    void onMainWindow(const std::function<void(Form &)> &write) const;
     void setLockList(bool locked);
     void updateCommandsEnabled();
-    void connectClick(const char *buttonName, void (Form2::*handler)());
-
-    bool m_placed = false;
 };

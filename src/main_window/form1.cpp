@@ -1,19 +1,18 @@
 #include "form1.h"
 
-#include "about/frmabout.h"
-#include "app/accessibility.h"
-#include "app/appidentity.h"
-#include "app/errorguard.h"
-#include "app/formbuilder.h"
-#include "app/tabstrip.h"
-#include "app/twips.h"
-#include "app/windows.h"
 #include "browser/browserpane.h"
 #include "controls/clicklabel.h"
 #include "controls/framecontrol.h"
+#include "controls/tabstrip.h"
 #include "controls/textbox.h"
-#include "debug_panel/form2.h"
+#include "core/appidentity.h"
+#include "core/twips.h"
 #include "form1layout.h"
+#include "forms/accessibility.h"
+#include "forms/errorguard.h"
+#include "forms/formbuilder.h"
+#include "forms/programwindows.h"
+#include "forms/windowslot.h"
 #include "platform/msgbox.h"
 #include "platform/numberatstart.h"
 
@@ -39,6 +38,12 @@ int advancedCount(const QString &text)
     return n + 1;
 }
 
+// The main window's panes come from the browser component.
+const FormBuilder::ExtraKind paneKind[] = {
+    {ControlKind::BrowserPane,
+     [](QWidget *container) -> QWidget * { return new BrowserPane(container); }},
+};
+
 } // namespace
 
 Form1::Form1()
@@ -50,13 +55,13 @@ Form1::Form1()
                    | Qt::WindowCloseButtonHint);
     setBackground(Qt::black);
     setFixedSize(Twips::size(Form1Layout::clientWidth, Form1Layout::clientHeight));
-    FormBuilder::build(this, Form1Layout::rows());
+    FormBuilder::build(this, Form1Layout::rows(), paneKind);
 
-    centreWhenFirstShown();
+    setPlacement(Placement::Centred);
 
-    connectClick("Home", &Form1::Home_Click);
-    connectClick("set", &Form1::set_Click);
-    connectClick("info", &Form1::info_Click);
+    ErrorGuard::connectClick(this, "Home", &Form1::Home_Click);
+    ErrorGuard::connectClick(this, "set", &Form1::set_Click);
+    ErrorGuard::connectClick(this, "info", &Form1::info_Click);
     textBox(QStringLiteral("search_box"))->setFocus();
     Accessibility::describeControls(this);
 }
@@ -84,15 +89,6 @@ BrowserPane *Form1::pane(const QString &name) const
 ClickLabel *Form1::picture(const QString &name) const
 {
     return control<ClickLabel>(name);
-}
-
-void Form1::connectClick(const char *pictureName, void (Form1::*handler)())
-{
-    const QString handlerName = QString::fromLatin1(pictureName) + QStringLiteral("_Click");
-    connect(picture(QString::fromLatin1(pictureName)), &ClickLabel::clicked, this,
-            [this, handler, handlerName] {
-                ErrorGuard::runHandler(handlerName, [this, handler] { (this->*handler)(); });
-            });
 }
 
 // The house prefers page 0's pane and falls back to page 1's; a hidden page
@@ -131,7 +127,7 @@ void Form1::info_Click()
     const int m = advancedCount(textBox(QStringLiteral("mem4"))->text());
     if (m < aboutThreshold) {
         textBox(QStringLiteral("mem4"))->setText(QString::number(m));
-        Windows::instance().frmAbout.show();
+        ProgramWindows::instance().aboutWindow().show();
         settings()->setVisible(false);
         return;
     }
@@ -143,9 +139,9 @@ void Form1::info_Click()
             textBox(QString::fromLatin1(field))->setVisible(true);
         textBox(QStringLiteral("mem1"))->setLocked(false);
         settings()->setVisible(true);
-        Windows::instance().Form2.show();
+        ProgramWindows::instance().debugPanel().show();
         return;
     }
-    Windows::instance().frmAbout.show();
+    ProgramWindows::instance().aboutWindow().show();
     settings()->setVisible(false);
 }

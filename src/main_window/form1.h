@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/form.h"
+#include "core/form.h"
 
 class BrowserPane;
 class ClickLabel;
@@ -26,7 +26,4 @@ public:
     void Home_Click();
     void set_Click();
     void info_Click();
-
-private:
-    void connectClick(const char *pictureName, void (Form1::*handler)());
 };

@@ -1,6 +1,6 @@
 #include "filesearch.h"
 
-#include "app/runtimeerror.h"
+#include "core/runtimeerror.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "msgbox.h"
 
-#include "app/appidentity.h"
+#include "core/appidentity.h"
 #include "qtmsgbox.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "programlauncher.h"
 
-#include "app/runtimeerror.h"
+#include "core/runtimeerror.h"
 
 #include <QProcess>
 

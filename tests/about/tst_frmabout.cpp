@@ -2,11 +2,11 @@
 #include "windowreset.h"
 
 #include "about/frmabout.h"
-#include "app/appidentity.h"
-#include "app/twips.h"
 #include "app/windows.h"
 #include "controls/clicklabel.h"
 #include "controls/linecontrol.h"
+#include "core/appidentity.h"
+#include "core/twips.h"
 #include "main_window/form1.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "app/appidentity.h"
 #include "app/application.h"
 #include "app/windows.h"
+#include "core/appidentity.h"
 #include "debug_panel/form2.h"
 #include "main_window/form1.h"
 #include "testmain.h"

@@ -1,6 +1,6 @@
 #include "about/frmabout.h"
-#include "app/tabstrip.h"
 #include "app/windows.h"
+#include "controls/tabstrip.h"
 #include "controls/textbox.h"
 #include "debug_panel/form2.h"
 #include "main_window/form1.h"
@@ -37,11 +37,6 @@ public:
         control<QLabel>(QStringLiteral("label"))->setText(QStringLiteral("after failure"));
     }
 };
-
-void processDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "browser/browserpane.h"
 #include "browser/homepage.h"
+#include "shownpane.h"
 
 #include "testmain.h"
 
@@ -226,15 +227,10 @@ void TestBrowserPane::loadsHomePage()
     QFETCH(QString, title);
 
     setHomePage(hasSetting ? &value : nullptr);
-    BrowserPane pane;
-    pane.resize(400, 300);
-    pane.show();
-    QSignalSpy loaded(&pane, &BrowserPane::loadFinished);
-    pane.GoHome();
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
-    QCOMPARE(loaded.last().at(0).toBool(), true);
-    QCOMPARE(pane.url(), url);
-    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), title, EngineTimeout);
+    ShownPane shown;
+    QVERIFY(shown.goHomeAndWait());
+    QCOMPARE(shown.pane().url(), url);
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(shown.pane()), title, EngineTimeout);
 }
 
 void TestBrowserPane::showsErrorPageForUnusableValue_data()
@@ -250,19 +246,14 @@ void TestBrowserPane::showsErrorPageForUnusableValue()
     QFETCH(QString, value);
 
     setHomePage(value);
-    BrowserPane pane;
-    pane.resize(400, 300);
-    pane.show();
-    QSignalSpy loaded(&pane, &BrowserPane::loadFinished);
-    pane.GoHome();
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
-    QCOMPARE(loaded.last().at(0).toBool(), true);
+    ShownPane shown;
+    BrowserPane &pane = shown.pane();
+    QVERIFY(shown.goHomeAndWait());
     QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("无法打开主页：") + value,
                               EngineTimeout);
 
     // The same pane goes home normally once the setting is fixed.
     setHomePage(m_home);
-    loaded.clear();
     pane.GoHome();
     QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_home), EngineTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Home"), EngineTimeout);
@@ -271,10 +262,9 @@ void TestBrowserPane::showsErrorPageForUnusableValue()
 void TestBrowserPane::homeAgainWhileLoading()
 {
     setHomePage(m_home);
-    BrowserPane pane;
-    pane.resize(400, 300);
-    pane.show();
-    QSignalSpy loaded(&pane, &BrowserPane::loadFinished);
+    ShownPane shown;
+    BrowserPane &pane = shown.pane();
+    QSignalSpy &loaded = shown.loaded();
     pane.GoHome();
     setHomePage(m_second);
     pane.GoHome();
@@ -302,9 +292,8 @@ void TestBrowserPane::newWindowStaysInPane()
 
     const QString opener = writePage(QStringLiteral("opener.html"), html);
     setHomePage(opener);
-    BrowserPane pane;
-    pane.resize(400, 300);
-    pane.show();
+    ShownPane shown;
+    BrowserPane &pane = shown.pane();
     const int viewsBefore = engineViewCount();
     const int windowsBefore = QApplication::topLevelWidgets().size();
     pane.GoHome();
@@ -318,12 +307,9 @@ void TestBrowserPane::newWindowStaysInPane()
 void TestBrowserPane::survivesKilledRenderer()
 {
     setHomePage(m_home);
-    BrowserPane pane;
-    pane.resize(400, 300);
-    pane.show();
-    QSignalSpy loaded(&pane, &BrowserPane::loadFinished);
-    pane.GoHome();
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
+    ShownPane shown;
+    BrowserPane &pane = shown.pane();
+    QVERIFY(shown.goHomeAndWait());
     QObject *page = enginePage(pane);
     QVERIFY(page);
     const qint64 renderer = page->property("renderProcessPid").toLongLong();
@@ -337,10 +323,7 @@ void TestBrowserPane::survivesKilledRenderer()
     QTest::qWait(200);
     QVERIFY(pane.isVisible());
 
-    loaded.clear();
-    pane.GoHome();
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
-    QCOMPARE(loaded.last().at(0).toBool(), true);
+    QVERIFY(shown.goHomeAndWait());
     QCOMPARE(pane.url(), QUrl::fromLocalFile(m_home));
     QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Home"), EngineTimeout);
     const qint64 next = page->property("renderProcessPid").toLongLong();
@@ -356,12 +339,8 @@ void TestBrowserPane::keepsProfileInDataDirectory()
         writePage(QStringLiteral("cookie.html"),
                   "<html><body><script>localStorage.setItem('k', 'v');</script></body></html>");
     setHomePage(page);
-    BrowserPane pane;
-    pane.resize(400, 300);
-    pane.show();
-    QSignalSpy loaded(&pane, &BrowserPane::loadFinished);
-    pane.GoHome();
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
+    ShownPane shown;
+    QVERIFY(shown.goHomeAndWait());
     QTRY_VERIFY_WITH_TIMEOUT(QDir(storage + QStringLiteral("/Local Storage")).exists(),
                              EngineTimeout);
 }

@@ -1,8 +1,8 @@
 #include "about/frmabout.h"
-#include "app/tabstrip.h"
 #include "app/windows.h"
 #include "browser/browserpane.h"
 #include "controls/clicklabel.h"
+#include "controls/tabstrip.h"
 #include "controls/textbox.h"
 #include "debug_panel/form2.h"
 #include "main_window/form1.h"
@@ -55,11 +55,6 @@ QPushButton *command(const QString &name)
 void click(const QString &name)
 {
     QTest::mouseClick(command(name), Qt::LeftButton);
-}
-
-void processDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void closePanel()

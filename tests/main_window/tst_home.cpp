@@ -1,7 +1,7 @@
-#include "app/tabstrip.h"
 #include "app/windows.h"
 #include "browser/browserpane.h"
 #include "controls/clicklabel.h"
+#include "controls/tabstrip.h"
 #include "controls/textbox.h"
 #include "main_window/form1.h"
 #include "testmain.h"

@@ -1,15 +1,16 @@
-#include "../platform/messageboxprobe.h"
+#include "mainstate.h"
+#include "messageboxprobe.h"
 #include "scriptedmsgbox.h"
 #include "testmain.h"
 #include "windowreset.h"
 
 #include "about/frmabout.h"
-#include "app/tabstrip.h"
-#include "app/twips.h"
 #include "app/windows.h"
 #include "controls/clicklabel.h"
 #include "controls/framecontrol.h"
+#include "controls/tabstrip.h"
 #include "controls/textbox.h"
+#include "core/twips.h"
 #include "debug_panel/form2.h"
 #include "main_window/form1.h"
 
@@ -50,57 +51,12 @@ void clickPicture(const char *name)
     QTest::mouseClick(mainWindow()->picture(QString::fromLatin1(name)), Qt::LeftButton);
 }
 
-void processDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void closeAbout()
 {
     if (about()) {
         about()->close();
         processDeletes();
     }
-}
-
-// What the About entry may change on the main window besides mem4 and the menu.
-struct MainState
-{
-    QList<bool> pages;
-    QList<bool> fieldsShown;
-    QList<bool> fieldsLocked;
-    QStringList texts;
-    bool stripShown;
-
-    bool operator==(const MainState &) const = default;
-};
-
-char *toString(const MainState &state)
-{
-    auto bits = [](const QList<bool> &list) {
-        QString out;
-        for (bool b : list)
-            out += b ? u'1' : u'0';
-        return out;
-    };
-    return QTest::toString(QStringLiteral("pages %1, shown %2, locked %3, texts [%4], strip %5")
-                               .arg(bits(state.pages), bits(state.fieldsShown),
-                                    bits(state.fieldsLocked), state.texts.join(u'|'))
-                               .arg(state.stripShown));
-}
-
-MainState mainState()
-{
-    MainState state;
-    for (qint16 i = 0; i < TabStrip::tabCount; ++i)
-        state.pages.append(mainWindow()->SSTab1()->TabVisible(i));
-    for (const QString &name : statusFields) {
-        state.fieldsShown.append(!field(name)->isHidden());
-        state.fieldsLocked.append(field(name)->isLocked());
-        state.texts.append(field(name)->text());
-    }
-    state.stripShown = !mainWindow()->SSTab1()->isHidden();
-    return state;
 }
 
 MainState debugModeOf(MainState state)
@@ -131,19 +87,6 @@ private slots:
     void realPrompt();
     void yesShowsEveryPageButNotTheStrip();
     void onlyMem1TakesTyping();
-
-    // The debug panel as the unlock opens it
-    void panelInitialState_data();
-    void panelInitialState();
-    void panelWindow();
-    void panelTabOrder();
-    void panelLayout_data();
-    void panelLayout();
-    void panelReloadsAfterClosing();
-    void panelShownAgainKeepsItsState();
-    void placeOnScreen_data();
-    void placeOnScreen();
-    void panelLiesOnTheScreen();
 
 private:
     void enterDebugMode();
@@ -398,255 +341,6 @@ void TestSettingsMenu::onlyMem1TakesTyping()
             name == QStringLiteral("mem1") ? before + QStringLiteral("7") : before;
         QCOMPARE(field(name)->text(), expected);
     }
-}
-
-void TestSettingsMenu::panelInitialState_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("shown");
-    QTest::addColumn<QString>("caption");
-
-    QTest::newRow("Command1") << QStringLiteral("Command1") << true
-                              << QStringLiteral("隐藏整个sstab");
-    QTest::newRow("Command2") << QStringLiteral("Command2") << true << QStringLiteral("仅显示tab0");
-    QTest::newRow("Command3") << QStringLiteral("Command3") << true
-                              << QStringLiteral("解锁所有文本框");
-    QTest::newRow("Command5") << QStringLiteral("Command5") << false << QStringLiteral("恢复默认");
-    QTest::newRow("Command6") << QStringLiteral("Command6") << true
-                              << QStringLiteral("解锁所有状态栏");
-    QTest::newRow("Command7") << QStringLiteral("Command7") << true
-                              << QStringLiteral("状态栏数值归零");
-}
-
-void TestSettingsMenu::panelInitialState()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, shown);
-    QFETCH(QString, caption);
-
-    enterDebugMode();
-    QPushButton *button = panel()->button(name);
-    QCOMPARE(!button->isHidden(), shown);
-    QCOMPARE(button->text(), caption);
-    QVERIFY(button->isEnabled());
-
-    TextBox *note = panel()->Text1();
-    QVERIFY(note->isVisible());
-    QVERIFY(note->isLocked());
-    QCOMPARE(note->text(), QStringLiteral("更多功能尚未完善..."));
-    QTest::keyClicks(note, QStringLiteral("abc"));
-    QCOMPARE(note->text(), QStringLiteral("更多功能尚未完善..."));
-}
-
-void TestSettingsMenu::panelWindow()
-{
-    enterDebugMode();
-    Form2 *form = panel();
-    QCOMPARE(form->windowTitle(), QStringLiteral("调试模式"));
-    QCOMPARE(form->size(), QSize(251, 189));
-    QCOMPARE(form->parentWidget(), nullptr);
-    QCOMPARE(form->windowFlags() & Qt::WindowType_Mask, Qt::Window);
-    QVERIFY(form->minimumSize() != form->maximumSize());
-    QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::black));
-    for (const char *frame : {"Frame1", "Frame2", "Frame3"}) {
-        auto *f = form->control<FrameControl>(QString::fromLatin1(frame));
-        QCOMPARE(f->palette().color(QPalette::Window), QColor(Qt::black));
-        QCOMPARE(f->palette().color(QPalette::WindowText), QColor(Qt::white));
-        QCOMPARE(f->focusPolicy(), Qt::NoFocus);
-    }
-    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame1"))->caption(),
-             QStringLiteral("标签页"));
-    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame2"))->caption(),
-             QStringLiteral("文本框"));
-    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame3"))->caption(),
-             QStringLiteral("状态栏"));
-    TextBox *note = form->Text1();
-    QVERIFY(!note->hasFrame());
-    QCOMPARE(note->palette().color(QPalette::Base), QColor(Qt::black));
-    QCOMPARE(note->palette().color(QPalette::Text), QColor(Qt::white));
-}
-
-// Command1 has the focus when the panel opens; Tab walks the buttons in their
-// order, with Command5 only while it is shown.
-void TestSettingsMenu::panelTabOrder()
-{
-    enterDebugMode();
-    Form2 *form = panel();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    QCOMPARE(QApplication::focusWidget(), form->button(QStringLiteral("Command1")));
-
-    auto walk = [] {
-        QStringList order;
-        for (int i = 0; i < 8; ++i) {
-            order << QApplication::focusWidget()->objectName();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }
-        return order;
-    };
-    QCOMPARE(walk(),
-             (QStringList{"Command1", "Command3", "Command6", "Command7", "Command2", "Text1",
-                          "Command1", "Command3"}));
-    form->button(QStringLiteral("Command1"))->setFocus();
-    form->button(QStringLiteral("Command5"))->setVisible(true);
-    QCOMPARE(walk(),
-             (QStringList{"Command1", "Command3", "Command5", "Command6", "Command7", "Command2",
-                          "Text1", "Command1"}));
-}
-
-void TestSettingsMenu::panelLayout_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("container");
-    QTest::addColumn<QRect>("place"); // pixels in the container
-
-    QTest::newRow("Frame1") << QStringLiteral("Frame1") << QStringLiteral("Form2")
-                            << QRect(8, 8, 113, 89);
-    QTest::newRow("Command1") << QStringLiteral("Command1") << QStringLiteral("Frame1")
-                              << QRect(8, 16, 97, 25);
-    QTest::newRow("Command2") << QStringLiteral("Command2") << QStringLiteral("Frame1")
-                              << QRect(8, 48, 97, 25);
-    QTest::newRow("Frame2") << QStringLiteral("Frame2") << QStringLiteral("Form2")
-                            << QRect(8, 104, 113, 81);
-    QTest::newRow("Command3") << QStringLiteral("Command3") << QStringLiteral("Frame2")
-                              << QRect(8, 16, 97, 25);
-    QTest::newRow("Command5") << QStringLiteral("Command5") << QStringLiteral("Frame2")
-                              << QRect(8, 48, 97, 25);
-    QTest::newRow("Frame3") << QStringLiteral("Frame3") << QStringLiteral("Form2")
-                            << QRect(128, 8, 113, 89);
-    QTest::newRow("Command6") << QStringLiteral("Command6") << QStringLiteral("Frame3")
-                              << QRect(8, 16, 97, 25);
-    QTest::newRow("Command7") << QStringLiteral("Command7") << QStringLiteral("Frame3")
-                              << QRect(8, 48, 97, 25);
-    QTest::newRow("Text1") << QStringLiteral("Text1") << QStringLiteral("Form2")
-                           << QRect(128, 112, 121, 25);
-}
-
-// Every control at its place, before and after the panel is resized or
-// maximised: nothing follows the window's size.
-void TestSettingsMenu::panelLayout()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, container);
-    QFETCH(QRect, place);
-
-    enterDebugMode();
-    Form2 *form = panel();
-    QWidget *control = form->control(name);
-    QCOMPARE(control->parentWidget()->objectName(), container);
-    QCOMPARE(control->geometry(), place);
-
-    form->resize(600, 500);
-    QCOMPARE(form->size(), QSize(600, 500));
-    QCOMPARE(control->geometry(), place);
-    form->resize(120, 80);
-    QCOMPARE(control->geometry(), place);
-    form->showMaximized();
-    QCOMPARE(control->geometry(), place);
-}
-
-void TestSettingsMenu::panelReloadsAfterClosing()
-{
-    enterDebugMode();
-    QPointer<Form2> first = panel();
-    first->button(QStringLiteral("Command1"))->setText(QStringLiteral("显示整个sstab"));
-    first->button(QStringLiteral("Command2"))->setText(QStringLiteral("显示所有标签页"));
-    first->button(QStringLiteral("Command3"))->setText(QStringLiteral("锁定所有文本框"));
-    first->button(QStringLiteral("Command6"))->setText(QStringLiteral("锁定所有状态栏"));
-    first->button(QStringLiteral("Command5"))->setVisible(true);
-    first->Text1()->setLocked(false);
-    field(QStringLiteral("mem2"))->setText(QStringLiteral("kept"));
-    const MainState main = mainState();
-
-    first->close();
-    processDeletes();
-    QVERIFY(first.isNull());
-    QVERIFY(!Windows::instance().Form2.isLoaded());
-
-    Windows::instance().Form2.show();
-    Form2 *second = panel();
-    QVERIFY(second->isVisible());
-    QCOMPARE(second->button(QStringLiteral("Command1"))->text(), QStringLiteral("隐藏整个sstab"));
-    QCOMPARE(second->button(QStringLiteral("Command2"))->text(), QStringLiteral("仅显示tab0"));
-    QCOMPARE(second->button(QStringLiteral("Command3"))->text(), QStringLiteral("解锁所有文本框"));
-    QCOMPARE(second->button(QStringLiteral("Command6"))->text(), QStringLiteral("解锁所有状态栏"));
-    QVERIFY(second->button(QStringLiteral("Command5"))->isHidden());
-    QVERIFY(second->Text1()->isLocked());
-    QCOMPARE(mainState(), main);
-}
-
-void TestSettingsMenu::panelShownAgainKeepsItsState()
-{
-    enterDebugMode();
-    Form2 *form = panel();
-    form->button(QStringLiteral("Command1"))->setText(QStringLiteral("显示整个sstab"));
-    form->button(QStringLiteral("Command3"))->setText(QStringLiteral("锁定所有文本框"));
-    form->button(QStringLiteral("Command5"))->setVisible(true);
-    form->Text1()->setLocked(false);
-
-    enterDebugMode();
-
-    QCOMPARE(panel(), form);
-    QCOMPARE(form->button(QStringLiteral("Command1"))->text(), QStringLiteral("显示整个sstab"));
-    QCOMPARE(form->button(QStringLiteral("Command3"))->text(), QStringLiteral("锁定所有文本框"));
-    QVERIFY(!form->button(QStringLiteral("Command5"))->isHidden());
-    QVERIFY(!form->Text1()->isLocked());
-}
-
-void TestSettingsMenu::placeOnScreen_data()
-{
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QMargins>("frame");
-    QTest::addColumn<QPoint>("placed");
-
-    const QMargins none;
-    const QMargins titleBar(4, 30, 4, 4);
-    QTest::newRow("fits on 1920 x 1080")
-        << QRect(0, 0, 1920, 1080) << titleBar << QPoint(1549, 800);
-    QTest::newRow("fits exactly") << QRect(0, 0, 1800, 989) << none << QPoint(1549, 800);
-    QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << none << QPoint(773, 579);
-    QTest::newRow("1024 x 768 with a frame")
-        << QRect(0, 0, 1024, 768) << titleBar << QPoint(769, 575);
-    QTest::newRow("1024 x 768 below a top panel")
-        << QRect(0, 32, 1024, 736) << titleBar << QPoint(769, 575);
-    QTest::newRow("too far right only") << QRect(0, 0, 1600, 1080) << none << QPoint(1349, 800);
-    QTest::newRow("too far down only") << QRect(0, 0, 1920, 900) << none << QPoint(1549, 711);
-    QTest::newRow("one pixel too far right")
-        << QRect(0, 0, 1799, 1080) << none << QPoint(1548, 800);
-    QTest::newRow("a screen to the right")
-        << QRect(1920, 0, 1024, 768) << titleBar << QPoint(1924, 575);
-    QTest::newRow("a screen below") << QRect(0, 1080, 1920, 1080) << titleBar << QPoint(1549, 1110);
-    QTest::newRow("screen smaller than the panel")
-        << QRect(0, 0, 200, 150) << titleBar << QPoint(4, 30);
-}
-
-void TestSettingsMenu::placeOnScreen()
-{
-    QFETCH(QRect, available);
-    QFETCH(QMargins, frame);
-    QFETCH(QPoint, placed);
-
-    const QRect stored(QPoint(1549, 800), QSize(251, 189));
-    const QRect result = Form2::placeOnScreen(stored, frame, available);
-    QCOMPARE(result, QRect(placed, stored.size()));
-    if (available.width() >= 251 + frame.left() + frame.right()
-        && available.height() >= 189 + frame.top() + frame.bottom())
-        QVERIFY(available.contains(result.marginsAdded(frame)));
-}
-
-// The test screen is smaller than the stored place needs.
-void TestSettingsMenu::panelLiesOnTheScreen()
-{
-    enterDebugMode();
-    Form2 *form = panel();
-    const QRect available = form->screen()->availableGeometry();
-    QVERIFY(!available.contains(QRect(1549, 800, 251, 189)));
-    QVERIFY2(available.contains(form->frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4")
-                            .arg(form->frameGeometry().x())
-                            .arg(form->frameGeometry().y())
-                            .arg(form->frameGeometry().width())
-                            .arg(form->frameGeometry().height())));
 }
 
 QUORVIL_TEST_MAIN(TestSettingsMenu)

@@ -1,7 +1,7 @@
 #include "messageboxprobe.h"
 #include "testmain.h"
 
-#include "app/appidentity.h"
+#include "core/appidentity.h"
 #include "platform/msgbox.h"
 
 // The real message box: the buttons, default, icon and answers that a style

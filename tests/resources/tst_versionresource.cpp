@@ -217,10 +217,13 @@ void TestVersionResource::fixedFileInfo()
     QCOMPARE(m_version.value.size(), 52);
     const QByteArray &v = m_version.value;
     QCOMPARE(dword(v, 0), 0xFEEF04BDu); // signature
-    QCOMPARE(dword(v, 8), 0x00030000u); // file version 3.0
-    QCOMPARE(dword(v, 12), 0x00000000u); // .0.0
-    QCOMPARE(dword(v, 16), 0x00030000u); // product version 3.0
-    QCOMPARE(dword(v, 20), 0x00000000u); // .0.0
+    // The file and product versions: major.minor, then revision.0.
+    const quint32 high = quint32(QUORVIL_VERSION_MAJOR) << 16 | quint32(QUORVIL_VERSION_MINOR);
+    const quint32 low = quint32(QUORVIL_VERSION_REVISION) << 16;
+    QCOMPARE(dword(v, 8), high);
+    QCOMPARE(dword(v, 12), low);
+    QCOMPARE(dword(v, 16), high);
+    QCOMPARE(dword(v, 20), low);
     QCOMPARE(dword(v, 24), 0u); // flags mask
     QCOMPARE(dword(v, 28), 0u); // flags
     QCOMPARE(dword(v, 32), 4u); // VOS__WINDOWS32
@@ -254,14 +257,18 @@ void TestVersionResource::stringTable()
     QCOMPARE(table.key, QStringLiteral("080404B0"));
 
     const QString credit = QStringLiteral("Quorvil浏览器的开发者");
+    // The major version and the minor in two digits: "3.00" for 3.0.
+    const QString version = QStringLiteral("%1.%2")
+                                .arg(QUORVIL_VERSION_MAJOR)
+                                .arg(QUORVIL_VERSION_MINOR, 2, 10, QLatin1Char('0'));
     const QList<std::pair<QString, QString>> expected = {
         {QStringLiteral("CompanyName"), credit},
         {QStringLiteral("FileDescription"), QStringLiteral("一个基于ie内核的多页面浏览器")},
         {QStringLiteral("LegalCopyright"), credit},
         {QStringLiteral("LegalTrademarks"), credit},
         {QStringLiteral("ProductName"), QStringLiteral("Quorvil浏览器")},
-        {QStringLiteral("FileVersion"), QStringLiteral("3.00")},
-        {QStringLiteral("ProductVersion"), QStringLiteral("3.00")},
+        {QStringLiteral("FileVersion"), version},
+        {QStringLiteral("ProductVersion"), version},
         {QStringLiteral("InternalName"), QStringLiteral("quorvil")},
         {QStringLiteral("OriginalFilename"), QStringLiteral("quorvil.exe")},
     };

@@ -1,9 +1,6 @@
 #include "windowreset.h"
 
-#include "about/frmabout.h"
 #include "app/windows.h"
-#include "debug_panel/form2.h"
-#include "main_window/form1.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,5 +11,10 @@ void unloadAllWindows()
     windows.Form2.unload();
     windows.frmAbout.unload();
     windows.Form1.unload();
+    processDeletes();
+}
+
+void processDeletes()
+{
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -3,7 +3,7 @@
 // A registry that passes every call to another one and remembers what was
 // asked and which keys are still open. Plain C++, for the Windows test too.
 
-#include "platform/registry/registry.h"
+#include "sysinfo/registry/registry.h"
 
 #include <memory>
 #include <set>

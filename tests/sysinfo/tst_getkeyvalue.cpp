@@ -1,9 +1,9 @@
-#include "about/sysinfo/getkeyvalue.h"
-#include "about/sysinfo/sysinfolauncher.h"
 #include "getkeyvaluecases.h"
-#include "platform/registry/regfilestore.h"
 #include "recordingregistry.h"
 #include "regexport.h"
+#include "sysinfo/getkeyvalue.h"
+#include "sysinfo/registry/regfilestore.h"
+#include "sysinfo/sysinfolauncher.h"
 #include "testmain.h"
 
 #include <QTest>

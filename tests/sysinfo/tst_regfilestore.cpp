@@ -1,7 +1,7 @@
-#include "about/sysinfo/getkeyvalue.h"
-#include "platform/registry/regfile.h"
-#include "platform/registry/regfilestore.h"
 #include "regexport.h"
+#include "sysinfo/getkeyvalue.h"
+#include "sysinfo/registry/regfile.h"
+#include "sysinfo/registry/regfilestore.h"
 #include "testmain.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "about/sysinfo/sysinfolauncher.h"
-#include "app/appidentity.h"
+#include "core/appidentity.h"
 #include "markerfile.h"
 #include "platform/filesearch.h"
 #include "platform/programlauncher.h"
-#include "platform/registry/regfilestore.h"
 #include "recordingregistry.h"
 #include "regexport.h"
 #include "scriptedmsgbox.h"
+#include "sysinfo/registry/regfilestore.h"
+#include "sysinfo/sysinfolauncher.h"
 #include "testmain.h"
 
 #include <QDir>

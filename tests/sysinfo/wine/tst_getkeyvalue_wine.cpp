@@ -5,8 +5,8 @@
 
 #include "../getkeyvaluecases.h"
 #include "../recordingregistry.h"
-#include "about/sysinfo/getkeyvalue.h"
-#include "platform/registry/winregistry.h"
+#include "sysinfo/getkeyvalue.h"
+#include "sysinfo/registry/winregistry.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -1,0 +1,42 @@
+#include "accessibility.h"
+
+#include <QWidget>
+
+namespace Accessibility {
+
+namespace {
+
+struct ControlText
+{
+    const char *objectName;
+    const char *name;
+    const char *description;
+};
+
+// The controls of every window: each window takes the rows of its own.
+const ControlText controlTexts[] = {
+    {"Home", "主页", "在第一个标签页中打开主页"},
+    {"Image1", "刷新", "工具栏上的刷新图标"},
+    {"Image2", "后退", "工具栏上的后退图标"},
+    {"Image3", "前进", "工具栏上的前进图标"},
+    {"set", "设置", "打开或关闭设置菜单"},
+    {"homeset", "主页", "设置菜单中的主页图标"},
+    {"info", "关于", "打开关于窗口"},
+    {"cmdOK", "确定", "关闭关于窗口"},
+    {"picIcon", "应用程序图标", "关于窗口中的应用程序图标"},
+};
+
+} // namespace
+
+void describeControls(QWidget *window)
+{
+    for (const ControlText &row : controlTexts) {
+        QWidget *control = window->findChild<QWidget *>(QString::fromLatin1(row.objectName));
+        if (!control)
+            continue;
+        control->setAccessibleName(QString::fromUtf8(row.name));
+        control->setAccessibleDescription(QString::fromUtf8(row.description));
+    }
+}
+
+} // namespace Accessibility
