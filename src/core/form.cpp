@@ -38,9 +38,13 @@ void Form::placeOnce()
     case Placement::AsBuilt:
         return;
     case Placement::Centred:
+        // Centred when the whole window fits; a window larger than the screen
+        // keeps its top-left corner, and so its title bar, on the screen.
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect frame = frameGeometry();
-            move(screen->availableGeometry().center() - (frame.center() - frame.topLeft()));
+            const QRect available = screen->availableGeometry();
+            QRect frame = frameGeometry();
+            frame.moveTopLeft(available.center() - (frame.center() - frame.topLeft()));
+            move(placeOnScreen(frame, QMargins(), available).topLeft());
         }
         return;
     case Placement::KeptOnScreen: {
