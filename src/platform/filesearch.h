@@ -11,4 +11,10 @@ public:
     virtual ~FileSearch() = default;
 
     virtual QString find(const QString &path);
+
+    // The file that find looks at for path: a relative path taken against
+    // the working directory, an absolute one as it is. Whoever searches and
+    // then opens or starts the file uses this, so that both name the same
+    // file whatever PATH holds. "" stays "".
+    virtual QString absolutePath(const QString &path);
 };

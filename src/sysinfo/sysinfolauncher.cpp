@@ -40,20 +40,26 @@ bool SysInfoLauncher::GetKeyValue(quint32 KeyRoot, const QString &KeyName, const
     return found;
 }
 
+// A relative value names a file in the working directory, as the file search
+// reads it, while the launch would look a bare name up on PATH and start
+// another program. So the value is made absolute once, and that one file is
+// searched and started.
 bool SysInfoLauncher::findAndStart()
 {
     QString path;
-    if (!GetKeyValue(Registry::LocalMachine,
-                     QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                     QStringLiteral("PATH"), path)) {
+    if (GetKeyValue(Registry::LocalMachine,
+                    QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
+                    QStringLiteral("PATH"), path)) {
+        path = m_fileSearch->absolutePath(path);
+    } else {
         if (!GetKeyValue(Registry::LocalMachine,
                          QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
                          QStringLiteral("MSINFO"), path))
             return false;
-        const QString tool = path + QDir::separator() + QStringLiteral("MSINFO32.EXE");
-        if (m_fileSearch->find(tool).isEmpty())
+        path =
+            m_fileSearch->absolutePath(path + QDir::separator() + QStringLiteral("MSINFO32.EXE"));
+        if (m_fileSearch->find(path).isEmpty())
             return false;
-        path = tool;
     }
     m_programLauncher->start(path);
     return true;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +64,7 @@ private:
     QString m_folder;
     QString m_emptyFolder;
     QString m_marker;
+    QString m_decoyFolder;
 };
 
 void TestSysInfoLauncher::initTestCase()
@@ -78,6 +80,17 @@ void TestSysInfoLauncher::initTestCase()
     QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QFile notes(m_folder + QStringLiteral("/notes.txt"));
     QVERIFY(notes.open(QIODevice::WriteOnly));
+
+    // Another program of the tool's name, first on PATH: it must never run.
+    m_decoyFolder = m_dir.filePath(QStringLiteral("on-path"));
+    QVERIFY(QDir().mkpath(m_decoyFolder));
+    QFile decoy(m_decoyFolder + QStringLiteral("/MSINFO32.EXE"));
+    QVERIFY(decoy.open(QIODevice::WriteOnly));
+    decoy.write("#!/bin/sh\nprintf '1\\nPATH decoy\\n' > \"$QUORVIL_MARKER_FILE.part\"\n"
+                "mv \"$QUORVIL_MARKER_FILE.part\" \"$QUORVIL_MARKER_FILE\"\n");
+    decoy.close();
+    QVERIFY(decoy.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("PATH", QFile::encodeName(m_decoyFolder) + ':' + qgetenv("PATH"));
 }
 
 void TestSysInfoLauncher::init()
@@ -87,11 +100,13 @@ void TestSysInfoLauncher::init()
     qputenv("QUORVIL_MARKER_FILE", QFile::encodeName(m_marker));
 }
 
-// %FOLDER% is the folder that holds the tool, %EMPTY% one that does not.
+// %FOLDER% is the folder that holds the tool, %EMPTY% one that does not,
+// %TOP% the folder that holds both.
 QString TestSysInfoLauncher::expanded(QString text) const
 {
     return text.replace(QStringLiteral("%FOLDER%"), m_folder)
-        .replace(QStringLiteral("%EMPTY%"), m_emptyFolder);
+        .replace(QStringLiteral("%EMPTY%"), m_emptyFolder)
+        .replace(QStringLiteral("%TOP%"), m_dir.path());
 }
 
 // Each lookup is the data of its registry value as the export file gives
@@ -110,6 +125,7 @@ void TestSysInfoLauncher::writeRegistry(const QString &lookup1, const QString &l
 
 void TestSysInfoLauncher::startSysInfo_data()
 {
+    QTest::addColumn<QString>("workingDir"); // "" for the test's own
     QTest::addColumn<QString>("lookup1");
     QTest::addColumn<QString>("lookup2");
     QTest::addColumn<QStringList>("keysOpened");
@@ -126,42 +142,69 @@ void TestSysInfoLauncher::startSysInfo_data()
     const QString longName(300, u'b');
 
     QTest::newRow("lookup 1 found: started, lookup 2 not made")
-        << toolValue << folderValue << first << none << tool << true;
+        << "" << toolValue << folderValue << first << none << tool << true;
     QTest::newRow("lookup 1 names a missing file: no lookup 2")
+        << ""
         << "\"%FOLDER%/absent.exe\"" << folderValue << first << none
         << QStringList{QStringLiteral("%FOLDER%/absent.exe")} << false;
     QTest::newRow("lookup 1 names a file that is no program")
+        << ""
         << "\"%FOLDER%/notes.txt\"" << folderValue << first << none
         << QStringList{QStringLiteral("%FOLDER%/notes.txt")} << false;
     QTest::newRow("lookup 1 of another type starts an empty path")
+        << ""
         << "hex:01,02" << folderValue << first << none << QStringList{QString()} << false;
     QTest::newRow("lookup 1 empty value starts an empty path")
+        << ""
         << "hex(1):" << folderValue << first << none << QStringList{QString()} << false;
     QTest::newRow("lookup 1 too long for the buffer, lookup 2 finds the tool")
-        << QStringLiteral("\"") + QString(1100, u'a') + QStringLiteral("\"") << folderValue << both
-        << tool << tool << true;
-    QTest::newRow("lookup 2 finds the tool") << "" << folderValue << both << tool << tool << true;
+        << "" << QStringLiteral("\"") + QString(1100, u'a') + QStringLiteral("\"") << folderValue
+        << both << tool << tool << true;
+    QTest::newRow("lookup 2 finds the tool") << ""
+                                             << "" << folderValue << both << tool << tool << true;
     QTest::newRow("lookup 2 folder ending in a separator")
+        << ""
         << ""
         << "\"%FOLDER%/\"" << both << QStringList{QStringLiteral("%FOLDER%//MSINFO32.EXE")}
         << QStringList{QStringLiteral("%FOLDER%//MSINFO32.EXE")} << true;
     QTest::newRow("lookup 2 folder without the tool")
         << ""
+        << ""
         << "\"%EMPTY%\"" << both << QStringList{QStringLiteral("%EMPTY%/MSINFO32.EXE")} << none
         << false;
     QTest::newRow("lookup 2 of another type searches for the file name alone")
         << ""
+        << ""
         << "hex:01" << both << QStringList{QStringLiteral("/MSINFO32.EXE")} << none << false;
     QTest::newRow("lookup 2 folder that cannot be searched")
+        << ""
         << "" << QStringLiteral("\"/") + longName + QStringLiteral("\"") << both
         << QStringList{QStringLiteral("/") + longName + QStringLiteral("/MSINFO32.EXE")} << none
         << false;
     QTest::newRow("both missing") << ""
+                                  << ""
                                   << "" << both << none << none << false;
+
+    // A relative value names a file in the working directory, never one on
+    // PATH.
+    const QStringList toolInFolder{QStringLiteral("%FOLDER%/MSINFO32.EXE")};
+    QTest::newRow("lookup 1 relative: the working directory's tool")
+        << "%FOLDER%"
+        << "\"MSINFO32.EXE\"" << folderValue << first << none << toolInFolder << true;
+    QTest::newRow("lookup 1 relative, not in the working directory")
+        << "%EMPTY%"
+        << "\"MSINFO32.EXE\"" << folderValue << first << none
+        << QStringList{QStringLiteral("%EMPTY%/MSINFO32.EXE")} << false;
+    QTest::newRow("lookup 2 relative folder")
+        << "%TOP%"
+        << ""
+        << "\"Program Files/Common Files/Microsoft Shared/MS Info & Tools\"" << both << toolInFolder
+        << toolInFolder << true;
 }
 
 void TestSysInfoLauncher::startSysInfo()
 {
+    QFETCH(QString, workingDir);
     QFETCH(QString, lookup1);
     QFETCH(QString, lookup2);
     QFETCH(QStringList, keysOpened);
@@ -169,6 +212,10 @@ void TestSysInfoLauncher::startSysInfo()
     QFETCH(QStringList, launched);
     QFETCH(bool, runs);
     writeRegistry(lookup1, lookup2);
+    const QString testDir = QDir::currentPath();
+    const auto backHome = qScopeGuard([&] { QDir::setCurrent(testDir); });
+    if (!workingDir.isEmpty())
+        QVERIFY(QDir::setCurrent(expanded(workingDir)));
 
     auto registry = std::make_unique<RecordingRegistry>(
         std::make_unique<RegFileStore>(RegFileStore::systemFile()));
