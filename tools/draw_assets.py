@@ -3,6 +3,7 @@
 
 Writes, under src/resources/:
   pictures/*.xpm           the 30 x 30 white-on-black pictures of the windows
+  pictures/*@2x.xpm        the same pictures drawn at 60 x 60 for 2x screens
   icons/quorvil.svg        the application icon, scalable
   icons/quorvil-N.png      the application icon at 16, 32, 48 and 256 pixels
   icons/quorvil.ico        the Windows icon: 32 x 32 2-colour, 32 x 32 16-colour,
@@ -28,9 +29,12 @@ import zlib
 # ---------------------------------------------------------------------------
 # 30 x 30 two-colour pictures.  A picture is a set of shapes sampled 4 x 4
 # per pixel; a pixel is white when at least half of its samples are covered.
+# The shapes are given in units of the 30 x 30 picture; the 2x art samples
+# the same shapes on a 60 x 60 grid, so its lines are drawn, not enlarged.
 
 SIDE = 30
 SAMPLES = 4
+SCALES = (1, 2)
 
 
 def inside_polygon(x, y, pts):
@@ -61,20 +65,25 @@ def polygon_edge_distance(x, y, pts):
 
 
 class Picture:
-    """A 30 x 30 bitmap; shapes are predicates over the continuous plane,
-    where pixel (i, j) covers [i, i + 1) x [j, j + 1)."""
+    """A 30 x 30 picture drawn at `scale` pixels per unit; shapes are
+    predicates over the continuous plane of units, where pixel (i, j) covers
+    [i, i + 1) x [j, j + 1) / scale."""
 
-    def __init__(self):
-        self.white = [[False] * SIDE for _ in range(SIDE)]
+    def __init__(self, scale=1):
+        self.scale = scale
+        self.side = SIDE * scale
+        self.white = [[False] * self.side for _ in range(self.side)]
 
     def paint(self, covers, colour=True):
         step = 1.0 / SAMPLES
-        for j in range(SIDE):
-            for i in range(SIDE):
+        unit = 1.0 / self.scale
+        for j in range(self.side):
+            for i in range(self.side):
                 hits = 0
                 for sy in range(SAMPLES):
                     for sx in range(SAMPLES):
-                        if covers(i + (sx + 0.5) * step, j + (sy + 0.5) * step):
+                        if covers((i + (sx + 0.5) * step) * unit,
+                                  (j + (sy + 0.5) * step) * unit):
                             hits += 1
                 if hits * 2 >= SAMPLES * SAMPLES:
                     self.white[j][i] = colour
@@ -113,7 +122,7 @@ class Picture:
         self.paint(covers, colour)
 
     def mirrored(self):
-        other = Picture()
+        other = Picture(self.scale)
         other.white = [list(reversed(row)) for row in self.white]
         return other
 
@@ -121,16 +130,16 @@ class Picture:
         rows = ["".join("#" if w else "." for w in row) for row in self.white]
         lines = ["/* XPM */",
                  "static const char *%s_xpm[] = {" % name,
-                 '"%d %d 2 1",' % (SIDE, SIDE),
+                 '"%d %d 2 1",' % (self.side, self.side),
                  '". c #000000",',
                  '"# c #FFFFFF",']
-        lines += ['"%s"%s' % (row, "," if k < SIDE - 1 else "") for k, row in enumerate(rows)]
+        lines += ['"%s"%s' % (row, "," if k < self.side - 1 else "") for k, row in enumerate(rows)]
         lines.append("};")
         return ("\n".join(lines) + "\n").encode("ascii")
 
 
-def draw_home():
-    p = Picture()
+def draw_home(scale):
+    p = Picture(scale)
     # Roof: one stroke over the ridge, its eaves reaching past the walls.
     p.stroke([(3.5, 15.5), (15.0, 4.0), (26.5, 15.5)], 2.6)
     p.rect(20, 5, 23, 10)                   # chimney, standing on the roof
@@ -141,8 +150,8 @@ def draw_home():
     return p
 
 
-def draw_reload():
-    p = Picture()
+def draw_reload(scale):
+    p = Picture(scale)
     cx, cy, r_in, r_out = 15.0, 15.0, 7.8, 10.2
     # A ring turning clockwise from just below 3 o'clock round to the upper
     # right, where the arrowhead points on into the gap.
@@ -164,18 +173,18 @@ ARROW = [(3.0, 15.0), (14.0, 4.0), (14.0, 10.0), (27.0, 10.0),
          (27.0, 20.0), (14.0, 20.0), (14.0, 26.0)]
 
 
-def draw_back():
-    p = Picture()
+def draw_back(scale):
+    p = Picture(scale)
     p.polygon_outline(ARROW, 2.0)
     return p
 
 
-def draw_forward():
-    return draw_back().mirrored()
+def draw_forward(scale):
+    return draw_back(scale).mirrored()
 
 
-def draw_gear():
-    p = Picture()
+def draw_gear(scale):
+    p = Picture(scale)
     cx, cy = 15.0, 15.0
     teeth = 8
 
@@ -195,8 +204,8 @@ def draw_gear():
     return p
 
 
-def draw_info():
-    p = Picture()
+def draw_info(scale):
+    p = Picture(scale)
     p.disc(15.0, 7.0, 1.9)                  # tittle
     p.rect(13, 12, 17, 24)                  # stem
     p.rect(10, 12, 13, 14)                  # entry serif
@@ -204,8 +213,8 @@ def draw_info():
     return p
 
 
-def draw_emblem():
-    p = Picture()
+def draw_emblem(scale):
+    p = Picture(scale)
     p.arc(15.0, 15.0, 11.9, 14.0)
     # A five-pointed star inside the ring.
     star = []
@@ -492,7 +501,10 @@ def group_icon(images):
 def outputs():
     files = {}
     for name, draw in PICTURES:
-        files["pictures/%s.xpm" % name] = draw().xpm(name)
+        for scale in SCALES:
+            suffix = "" if scale == 1 else "@%dx" % scale
+            files["pictures/%s%s.xpm" % (name, suffix)] = \
+                draw(scale).xpm(name if scale == 1 else "%s_%dx" % (name, scale))
     files["icons/quorvil.svg"] = svg()
     files["icons/quorvil-16.png"] = png(grid_rgba(render_pixels(16, False)))
     files["icons/quorvil-32.png"] = png(grid_rgba(render_pixels(32, False)))

@@ -3,6 +3,7 @@
 #include "controls/clicklabel.h"
 #include "controls/framecontrol.h"
 #include "controls/linecontrol.h"
+#include "controls/scaledpicture.h"
 #include "controls/tabstrip.h"
 #include "controls/textbox.h"
 #include "core/runtimeerror.h"
@@ -70,7 +71,7 @@ QWidget *create(const ControlRow &row, QWidget *container, std::span<const Extra
     switch (row.kind) {
     case ControlKind::Image: {
         auto *image = new ClickLabel(container);
-        image->setPixmap(QPixmap(text));
+        ScaledPicture::attach(image, text);
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setScaledContents(false);
         applyColours(image, look, QPalette::Window, QPalette::WindowText);
@@ -114,12 +115,9 @@ QWidget *create(const ControlRow &row, QWidget *container, std::span<const Extra
         applyColours(box, look, QPalette::Window, QPalette::WindowText);
         box->setAutoFillBackground(true);
         box->setGeometry(Twips::rect(row.x, row.y, row.w, row.h));
-        if (!text.isEmpty()) {
-            // A picture box with a picture sizes itself to it.
-            const QPixmap picture(text);
-            box->setPixmap(picture);
-            box->resize(picture.size());
-        }
+        // A picture box with a picture sizes itself to it.
+        if (!text.isEmpty())
+            box->resize(ScaledPicture::attach(box, text));
         return box;
     }
     case ControlKind::Button: {

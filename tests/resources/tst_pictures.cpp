@@ -19,9 +19,12 @@ void TestPictures::pictureSet()
 {
     QStringList names = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
     names.sort();
-    QCOMPARE(names,
-             QStringList({"back.xpm", "emblem.xpm", "forward.xpm", "gear.xpm", "home.xpm",
-                          "info.xpm", "reload.xpm"}));
+    QStringList expected;
+    for (const char *name : {"back", "emblem", "forward", "gear", "home", "info", "reload"})
+        expected << QStringLiteral("%1.xpm").arg(QLatin1String(name))
+                 << QStringLiteral("%1@2x.xpm").arg(QLatin1String(name));
+    expected.sort();
+    QCOMPARE(names, expected);
 }
 
 void TestPictures::picture_data()
@@ -32,13 +35,15 @@ void TestPictures::picture_data()
         QTest::newRow(qPrintable(name)) << QStringLiteral(":/pictures/") + name;
 }
 
-// Two colours only, white line art on black, and neither colour missing.
+// Two colours only, white line art on black, and neither colour missing;
+// 30 x 30, and 60 x 60 for the 2x art.
 void TestPictures::picture()
 {
     QFETCH(QString, path);
     const QImage image(path);
     QVERIFY2(!image.isNull(), "does not load");
-    QCOMPARE(image.size(), QSize(30, 30));
+    QCOMPARE(image.size(),
+             path.endsWith(QStringLiteral("@2x.xpm")) ? QSize(60, 60) : QSize(30, 30));
 
     int white = 0;
     int black = 0;

@@ -1,0 +1,67 @@
+#include "scaledpicture.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+QSize ScaledPicture::attach(QLabel *label, const QString &path)
+{
+    auto *picture = new ScaledPicture(label, path);
+    return picture->m_single.size();
+}
+
+QString ScaledPicture::doublePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? path : path.chopped(suffix.size() + 1);
+    return base + QStringLiteral("@2x") + (suffix.isEmpty() ? QString() : u'.' + suffix);
+}
+
+ScaledPicture::ScaledPicture(QLabel *label, const QString &path)
+    : QObject(label)
+    , m_label(label)
+    , m_single(path)
+{
+    const QString twice = doublePath(path);
+    if (!path.isEmpty() && QFile::exists(twice)) {
+        m_double = QPixmap(twice);
+        m_double.setDevicePixelRatio(2);
+    }
+    m_label->installEventFilter(this);
+    fit();
+}
+
+// Checked before every paint: the label's scale is known for certain only
+// once it is on a screen, and it changes when its window moves to another.
+bool ScaledPicture::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_label && (event->type() == QEvent::Paint || event->type() == QEvent::Show))
+        fit();
+    return QObject::eventFilter(watched, event);
+}
+
+void ScaledPicture::fit()
+{
+    const qreal ratio = m_label->devicePixelRatioF();
+    if (ratio == m_shownRatio)
+        return;
+    m_shownRatio = ratio;
+    m_label->setPixmap(artFor(ratio));
+}
+
+// At 1x and 2x the art as it is drawn. Between and above, the 2x art taken
+// to the screen's pixels without smoothing: made smaller it loses less than
+// the 1x art made larger, and smoothing would blur the lines grey.
+QPixmap ScaledPicture::artFor(qreal ratio) const
+{
+    if (ratio <= 1.0 || m_double.isNull())
+        return m_single;
+    if (ratio == 2.0)
+        return m_double;
+    QPixmap art =
+        m_double.scaled(m_single.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    art.setDevicePixelRatio(ratio);
+    return art;
+}

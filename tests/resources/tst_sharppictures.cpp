@@ -1,0 +1,103 @@
+#include "about/frmabout.h"
+#include "app/windows.h"
+#include "main_window/form1.h"
+#include "testmain.h"
+#include "windowreset.h"
+
+#include <QLabel>
+#include <QTest>
+
+// The pictures as the windows show them, at the scale that CTest gives this
+// program in QT_SCALE_FACTOR: at 1x exactly the 30 x 30 art, at 2x exactly
+// the 60 x 60 art, and at any scale nothing but the two colours of the art,
+// which a blurred enlargement would not keep.
+class TestSharpPictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void picture_data();
+    void picture();
+
+private:
+    qreal m_scale = 1;
+};
+
+void TestSharpPictures::initTestCase()
+{
+    m_scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+    Windows::instance().Form1.show();
+    Windows::instance().frmAbout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(Windows::instance().Form1.ifLoaded()));
+    QVERIFY(QTest::qWaitForWindowExposed(Windows::instance().frmAbout.ifLoaded()));
+}
+
+void TestSharpPictures::cleanupTestCase()
+{
+    unloadAllWindows();
+}
+
+void TestSharpPictures::picture_data()
+{
+    QTest::addColumn<bool>("inAbout");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("art");
+
+    QTest::newRow("Home") << false << "Home"
+                          << "home";
+    QTest::newRow("reload") << false << "Image1"
+                            << "reload";
+    QTest::newRow("back") << false << "Image2"
+                          << "back";
+    QTest::newRow("forward") << false << "Image3"
+                             << "forward";
+    QTest::newRow("gear") << false << "set"
+                          << "gear";
+    QTest::newRow("menu's home") << false << "homeset"
+                                 << "home";
+    QTest::newRow("menu's About") << false << "info"
+                                  << "info";
+    QTest::newRow("About's icon") << true << "picIcon"
+                                  << "emblem";
+}
+
+void TestSharpPictures::picture()
+{
+    QFETCH(bool, inAbout);
+    QFETCH(QString, name);
+    QFETCH(QString, art);
+    QWidget *window = inAbout ? static_cast<QWidget *>(Windows::instance().frmAbout.ifLoaded())
+                              : Windows::instance().Form1.ifLoaded();
+    auto *label = window->findChild<QLabel *>(name);
+    QVERIFY(label);
+    QCOMPARE(label->devicePixelRatioF(), m_scale);
+    QCOMPARE(label->size(), QSize(30, 30));
+
+    QImage shot = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.size(), QSize(30, 30) * m_scale);
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (p != qRgb(0, 0, 0) && p != qRgb(255, 255, 255))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3, neither black nor white")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(p, 8, 16, QLatin1Char('0'))));
+        }
+    }
+
+    if (m_scale != 1 && m_scale != 2)
+        return;
+    const QString file = QStringLiteral(":/pictures/%1%2.xpm")
+                             .arg(art, m_scale == 2 ? QStringLiteral("@2x") : QString());
+    QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), shot.size());
+    shot.setDevicePixelRatio(1);
+    expected.setDevicePixelRatio(1);
+    QCOMPARE(shot, expected);
+}
+
+QUORVIL_TEST_MAIN(TestSharpPictures)
+#include "tst_sharppictures.moc"
