@@ -5,7 +5,41 @@
 #include "windowreset.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
+
+namespace {
+
+// The label shows exactly the art for its scale at 1x and 2x, and only the
+// art's two colours at any scale.
+void checkShows(QLabel *label, const QString &art)
+{
+    const qreal scale = label->devicePixelRatioF();
+    QImage shot = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.size(), QSize(30, 30) * scale);
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            if (p != qRgb(0, 0, 0) && p != qRgb(255, 255, 255))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3, neither black nor white")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(p, 8, 16, QLatin1Char('0'))));
+        }
+    }
+
+    if (scale != 1 && scale != 2)
+        return;
+    const QString file = QStringLiteral(":/pictures/%1%2.xpm")
+                             .arg(art, scale == 2 ? QStringLiteral("@2x") : QString());
+    QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), shot.size());
+    shot.setDevicePixelRatio(1);
+    expected.setDevicePixelRatio(1);
+    QCOMPARE(shot, expected);
+}
+
+} // namespace
 
 // The pictures as the windows show them, at the scale that CTest gives this
 // program in QT_SCALE_FACTOR: at 1x exactly the 30 x 30 art, at 2x exactly
@@ -20,6 +54,7 @@ private slots:
     void cleanupTestCase();
     void picture_data();
     void picture();
+    void followsItsScreen();
 
 private:
     qreal m_scale = 1;
@@ -75,28 +110,42 @@ void TestSharpPictures::picture()
     QCOMPARE(label->devicePixelRatioF(), m_scale);
     QCOMPARE(label->size(), QSize(30, 30));
 
-    QImage shot = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shot.size(), QSize(30, 30) * m_scale);
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QRgb p = shot.pixel(x, y);
-            if (p != qRgb(0, 0, 0) && p != qRgb(255, 255, 255))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is #%3, neither black nor white")
-                                     .arg(x)
-                                     .arg(y)
-                                     .arg(p, 8, 16, QLatin1Char('0'))));
+    checkShows(label, art);
+}
+
+// Run with two screens, one at 1x and one at 2x: the pictures change their
+// art when their window is moved from one to the other and back.
+void TestSharpPictures::followsItsScreen()
+{
+    QScreen *single = nullptr;
+    QScreen *twice = nullptr;
+    for (QScreen *screen : QGuiApplication::screens()) {
+        if (screen->devicePixelRatio() == 1)
+            single = screen;
+        else if (screen->devicePixelRatio() == 2)
+            twice = screen;
+    }
+    if (!single || !twice)
+        QSKIP("needs a 1x and a 2x screen");
+
+    QWidget *form = Windows::instance().Form1.ifLoaded();
+    QWidget *about = Windows::instance().frmAbout.ifLoaded();
+    const struct
+    {
+        QWidget *window;
+        const char *name;
+        const char *art;
+    } shown[] = {{form, "Home", "home"}, {about, "picIcon", "emblem"}};
+    for (QScreen *screen : {single, twice, single}) {
+        for (const auto &picture : shown) {
+            picture.window->move(screen->geometry().topLeft() + QPoint(20, 20));
+            auto *label = picture.window->findChild<QLabel *>(QString::fromLatin1(picture.name));
+            QTRY_COMPARE(label->devicePixelRatioF(), screen->devicePixelRatio());
+            checkShows(label, QString::fromLatin1(picture.art));
+            if (QTest::currentTestFailed())
+                return;
         }
     }
-
-    if (m_scale != 1 && m_scale != 2)
-        return;
-    const QString file = QStringLiteral(":/pictures/%1%2.xpm")
-                             .arg(art, m_scale == 2 ? QStringLiteral("@2x") : QString());
-    QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(expected.size(), shot.size());
-    shot.setDevicePixelRatio(1);
-    expected.setDevicePixelRatio(1);
-    QCOMPARE(shot, expected);
 }
 
 QUORVIL_TEST_MAIN(TestSharpPictures)
