@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +18,8 @@ private slots:
     void finds();
     void refusesUnusablePath_data();
     void refusesUnusablePath();
+    void absolutePathNamesTheSearchedFile_data();
+    void absolutePathNamesTheSearchedFile();
 
 private:
     QTemporaryDir m_dir;
@@ -32,6 +35,9 @@ void TestFileSearch::initTestCase()
     QVERIFY(QFile::link(tool.fileName(), m_dir.filePath(QStringLiteral("Shared Tools/link.exe"))));
     QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("nowhere")),
                         m_dir.filePath(QStringLiteral("Shared Tools/dangling.exe"))));
+    // "up/.." is the folder above Folder, not m_dir: only the system knows.
+    QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("Shared Tools/Folder")),
+                        m_dir.filePath(QStringLiteral("up"))));
 }
 
 void TestFileSearch::finds_data()
@@ -78,6 +84,41 @@ void TestFileSearch::refusesUnusablePath()
     QFETCH(QString, path);
     FileSearch search;
     QVERIFY_THROWS_EXCEPTION(RuntimeError, search.find(path));
+}
+
+void TestFileSearch::absolutePathNamesTheSearchedFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("bare name") << "MSINFO32.EXE"
+                               << "";
+    QTest::newRow("relative") << "Shared Tools/MSINFO32.EXE"
+                              << "MSINFO32.EXE";
+    QTest::newRow("dot and doubled separator") << "./Shared Tools//MSINFO32.EXE"
+                                               << "MSINFO32.EXE";
+    QTest::newRow("link, then up") << "up/../MSINFO32.EXE"
+                                   << "MSINFO32.EXE";
+}
+
+// Taken from another working directory, the absolute path still names the
+// file that the relative one named where it was made, character for
+// character after the working directory.
+void TestFileSearch::absolutePathNamesTheSearchedFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, found);
+    const QString testDir = QDir::currentPath();
+    const auto backHome = qScopeGuard([&] { QDir::setCurrent(testDir); });
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    FileSearch search;
+    const QString absolute = search.absolutePath(path);
+    QCOMPARE(search.find(path), found);
+
+    QVERIFY(QDir::setCurrent(QDir::rootPath()));
+    QCOMPARE(absolute, QDir(m_dir.path()).canonicalPath() + u'/' + path);
+    QCOMPARE(search.find(absolute), found);
+    QCOMPARE(search.absolutePath(absolute), absolute);
+    QCOMPARE(search.absolutePath(QString()), QString());
 }
 
 QUORVIL_TEST_MAIN(TestFileSearch)
