@@ -65,12 +65,23 @@ debs=("$dir"/quorvil_*.deb)
 deb=$(realpath "${debs[0]}")
 pass "built $(basename "$deb")"
 
+# An input method for Chinese typing is recommended, not required, and each
+# alternative is a package the archive has.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = 'fcitx5-frontend-qt6 | ibus' ] || fail "Recommends: fcitx5-frontend-qt6 | ibus (is '$recommends')"
+dpkg-deb -f "$deb" Depends | grep -Eq 'fcitx|ibus' && fail "no input method in Depends"
+for pkg in fcitx5-frontend-qt6 ibus; do
+    apt-cache show "$pkg" >/dev/null 2>&1 || fail "the archive has $pkg (apt-get update?)"
+done
+pass "Recommends: $recommends"
+
 # --- install it
 if dpkg-query -W -f='${Status}' quorvil 2>/dev/null | grep -q 'ok installed'; then
     echo "note: quorvil is installed already; it is reinstalled from the new package and removed at the end"
 fi
 installed_by_us=1
-"${apt[@]}" install --reinstall "$deb" >"$work/install.log" 2>&1 || fail "apt-get install $deb" "$work/install.log"
+# Without the recommended input method: the test leaves the machine as it was.
+"${apt[@]}" install --no-install-recommends --reinstall "$deb" >"$work/install.log" 2>&1 || fail "apt-get install $deb" "$work/install.log"
 dpkg-query -W -f='${Status}' quorvil | grep -q 'ok installed' || fail "dpkg lists quorvil as installed"
 for path in /usr/bin/quorvil /usr/share/applications/quorvil.desktop; do
     [ -e "$path" ] || fail "installed $path"

@@ -59,6 +59,17 @@ foreach(needed qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk
     endif()
 endforeach()
 
+# An input method for Chinese is recommended, not required: Fcitx 5's Qt 6
+# front end or IBus, whichever the desktop runs.
+run(${DPKG_DEB} -f ${debs} Recommends)
+string(STRIP "${out}" recommends)
+if(NOT recommends STREQUAL "fcitx5-frontend-qt6 | ibus")
+    message(FATAL_ERROR "Recommends: '${recommends}', expected 'fcitx5-frontend-qt6 | ibus'")
+endif()
+if(packages MATCHES "fcitx|ibus")
+    message(FATAL_ERROR "an input method is a dependency: ${packages}")
+endif()
+
 set(root ${WORK}/root)
 run(${DPKG_DEB} -x ${debs} ${root})
 foreach(rel
