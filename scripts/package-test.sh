@@ -132,44 +132,6 @@ esac
 pass "engine plugin loaded from $engine"
 
 # --- close it the way a window manager's close box does
-cat >"$work/close.py" <<'EOF'
-import ctypes, sys
-
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class Event(ctypes.Union):
-    _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-display = x.XOpenDisplay(None)
-if not display:
-    sys.exit(1)
-event = Event()
-event.client.type = 33  # ClientMessage
-event.client.window = int(sys.argv[1])
-event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.client.format = 32
-event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-ok = x.XSendEvent(display, event.client.window, 0, 0, ctypes.byref(event))
-x.XFlush(display)
-x.XCloseDisplay(display)
-sys.exit(0 if ok else 1)
-EOF
 
 # The first pane turns the window into an OpenGL one, which Qt does by
 # creating a new native window some moments after the engine loads: a window
@@ -177,7 +139,7 @@ EOF
 # it up again until the program ends.
 for _ in $(seq 20); do
     window=$(timeout 10 xdotool search --all --onlyvisible --pid "$app_pid" --name "^${title}\$" 2>/dev/null | tail -n1)
-    [ -n "$window" ] && python3 "$work/close.py" "$window" >>"$work/close.log" 2>&1
+    [ -n "$window" ] && python3 scripts/closewindow.py "$window" >>"$work/close.log" 2>&1
     for _ in $(seq 30); do
         kill -0 "$app_pid" 2>/dev/null || break 2
         sleep 0.1

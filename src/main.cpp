@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/windows.h"
+#include "forms/accessibility.h"
 #include "main_window/form1.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     Application::prepareProcess();
     QApplication app(argc, argv);
     Application::installLocale(app);
+    Accessibility::install();
 
     // The program runs while any of its windows is loaded, shown or not.
     app.setQuitOnLastWindowClosed(false);

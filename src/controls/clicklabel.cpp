@@ -1,10 +1,21 @@
 #include "clicklabel.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 ClickLabel::ClickLabel(QWidget *parent)
     : QLabel(parent)
 { }
+
+bool ClickLabel::hasClickHandler() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ClickLabel::clicked));
+}
+
+void ClickLabel::click()
+{
+    emit clicked();
+}
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)
 {
@@ -19,5 +30,5 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     event->accept();
     if (click)
-        emit clicked();
+        this->click();
 }

@@ -11,6 +11,12 @@ class ClickLabel : public QLabel
 public:
     explicit ClickLabel(QWidget *parent = nullptr);
 
+    // Whether a handler listens for the click: only then is there anything
+    // for assistive technology to press.
+    bool hasClickHandler() const;
+    // Clicks it as the mouse does.
+    void click();
+
 signals:
     void clicked();
 
