@@ -1,18 +1,69 @@
+#include "scriptedmsgbox.h"
 #include "testmain.h"
 #include "windowreset.h"
 
 #include "about/frmabout.h"
 #include "app/windows.h"
+#include "browser/browserpane.h"
 #include "controls/clicklabel.h"
+#include "controls/framecontrol.h"
+#include "controls/textbox.h"
+#include "debug_panel/form2.h"
+#include "forms/accessibility.h"
 #include "main_window/form1.h"
 
 #include <QAccessible>
+#include <QDialog>
+#include <QSignalSpy>
+
+namespace {
+
+QAccessibleInterface *accessible(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface && iface->isValid() ? iface : nullptr;
+}
+
+// What assistive technology does to press a control, and the event loop
+// turn after which the press has taken effect.
+void press(QWidget *widget)
+{
+    QAccessibleInterface *iface = accessible(widget);
+    QVERIFY(iface && iface->actionInterface());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Form1 *mainWindow()
+{
+    return Windows::instance().Form1.get();
+}
+
+ClickLabel *picture(const char *name)
+{
+    return mainWindow()->picture(QString::fromLatin1(name));
+}
+
+bool menuShown()
+{
+    return !mainWindow()->settings()->isHidden();
+}
+
+bool aboutShown()
+{
+    return Windows::instance().frmAbout.ifLoaded()
+        && Windows::instance().frmAbout.ifLoaded()->isVisible();
+}
+
+} // namespace
 
 class TestAccessibility : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -21,10 +72,23 @@ private slots:
     void everyPictureIsNamed_data();
     void everyPictureIsNamed();
     void freshWindowIsNamedAgain();
+    void pressAction_data();
+    void pressAction();
+    void windowsAreFrames();
+    void pressOpensAndClosesTheMenu();
+    void pressCountsAboutAndPrompts();
+    void pressHomeKeepsTheLock();
+    void noPressWhereTheMouseCannotClick();
+    void pressFailsThroughTheErrorGuard();
 
 private:
     static QWidget *window(const QString &name);
 };
+
+void TestAccessibility::initTestCase()
+{
+    Accessibility::install();
+}
 
 void TestAccessibility::init()
 {
@@ -76,6 +140,18 @@ void TestAccessibility::namesAndDescriptions_data()
     QTest::newRow("picIcon") << "frmAbout"
                              << "picIcon"
                              << "应用程序图标";
+    QTest::newRow("mem1") << "Form1"
+                          << "mem1"
+                          << "主页锁";
+    QTest::newRow("mem2") << "Form1"
+                          << "mem2"
+                          << "状态栏二";
+    QTest::newRow("mem3") << "Form1"
+                          << "mem3"
+                          << "状态栏三";
+    QTest::newRow("mem4") << "Form1"
+                          << "mem4"
+                          << "关于计数器";
 }
 
 // What a screen reader asks for: the widget's accessible interface, not the
@@ -86,8 +162,9 @@ void TestAccessibility::namesAndDescriptions()
     QFETCH(QString, control);
     QFETCH(QString, name);
 
-    auto *widget = this->window(window)->findChild<QLabel *>(control);
+    auto *widget = this->window(window)->findChild<QWidget *>(control);
     QVERIFY(widget);
+    const Qt::FocusPolicy focus = widget->focusPolicy();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(iface);
     QVERIFY(iface->isValid());
@@ -100,8 +177,11 @@ void TestAccessibility::namesAndDescriptions()
     for (const QChar c : description)
         QVERIFY2(c.script() == QChar::Script_Han || c.isPunct(), qPrintable(description));
 
-    // Naming a control gives it no focus and so no keyboard action.
-    QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+    // Naming a control changes nothing for the keyboard: the pictures and
+    // labels still take no focus.
+    QCOMPARE(widget->focusPolicy(), focus);
+    if (qobject_cast<ClickLabel *>(widget))
+        QCOMPARE(focus, Qt::NoFocus);
 }
 
 void TestAccessibility::everyPictureIsNamed_data()
@@ -149,6 +229,160 @@ void TestAccessibility::freshWindowIsNamedAgain()
     QVERIFY(iface);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("确定"));
     QVERIFY(!iface->text(QAccessible::Description).isEmpty());
+}
+
+void TestAccessibility::pressAction_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("pressable");
+
+    for (const char *name : {"Home", "set", "info"})
+        QTest::newRow(name) << "Form1" << name << true;
+    for (const char *name : {"Image1", "Image2", "Image3", "homeset", "bg0", "GO", "info_box"})
+        QTest::newRow(name) << "Form1" << name << false;
+    QTest::newRow("cmdOK") << "frmAbout"
+                           << "cmdOK" << true;
+    QTest::newRow("lblTitle") << "frmAbout"
+                              << "lblTitle" << false;
+}
+
+// Only the controls with a click handler can be pressed; none of them gains
+// focus or a keyboard action by it, and each keeps its role.
+void TestAccessibility::pressAction()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(bool, pressable);
+
+    auto *widget = this->window(window)->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QAccessibleInterface *iface = accessible(widget);
+    QVERIFY(iface);
+    const QStringList actions =
+        iface->actionInterface() ? iface->actionInterface()->actionNames() : QStringList();
+    QCOMPARE(actions.contains(QAccessibleActionInterface::pressAction()), pressable);
+    QVERIFY(!actions.contains(QAccessibleActionInterface::setFocusAction()));
+    QVERIFY(!iface->state().focusable);
+    QCOMPARE(widget->focusPolicy(), Qt::NoFocus);
+
+    const auto *label = qobject_cast<QLabel *>(widget);
+    QVERIFY(label);
+    QCOMPARE(iface->role(),
+             label->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic);
+    if (!label->text().isEmpty() && label->accessibleName().isEmpty())
+        QCOMPARE(iface->text(QAccessible::Name), label->text());
+}
+
+// Every window is a frame named with its title as on screen.
+void TestAccessibility::windowsAreFrames()
+{
+    Windows::instance().frmAbout.show();
+    Windows::instance().Form2.show();
+    const QList<QWidget *> windows{Windows::instance().Form1.get(),
+                                   Windows::instance().frmAbout.get(),
+                                   Windows::instance().Form2.get()};
+    const QStringList titles{"Quorvil浏览器", "关于 Quorvil浏览器", "调试模式"};
+    for (int i = 0; i < windows.size(); ++i) {
+        QAccessibleInterface *iface = accessible(windows[i]);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Window);
+        QCOMPARE(windows[i]->windowTitle(), titles[i]);
+        QCOMPARE(iface->text(QAccessible::Name), titles[i]);
+    }
+}
+
+void TestAccessibility::pressOpensAndClosesTheMenu()
+{
+    mainWindow()->show();
+    QVERIFY(!menuShown());
+    press(picture("set"));
+    QVERIFY(menuShown());
+    press(picture("set"));
+    QVERIFY(!menuShown());
+}
+
+// The About entry pressed counts in mem4 and opens the About window, whose
+// OK closes it again; the fifth press asks, as the fifth click does.
+void TestAccessibility::pressCountsAboutAndPrompts()
+{
+    ScriptedMsgBox box;
+    mainWindow()->show();
+    for (int round = 1; round <= 4; ++round) {
+        press(picture("set"));
+        press(picture("info"));
+        QCOMPARE(mainWindow()->textBox(QStringLiteral("mem4"))->text(), QString::number(round));
+        QVERIFY(aboutShown());
+        QVERIFY(!menuShown());
+        press(Windows::instance().frmAbout.ifLoaded()->control(QStringLiteral("cmdOK")));
+        QVERIFY(!Windows::instance().frmAbout.isLoaded());
+    }
+    QVERIFY(box.calls().isEmpty());
+
+    box.enqueue(MsgBox::Yes);
+    press(picture("set"));
+    press(picture("info"));
+    QCOMPARE(box.calls().size(), 1);
+    QCOMPARE(box.calls().first().title, QStringLiteral("warning!!!"));
+    QVERIFY(box.calls().first().prompt.startsWith(QStringLiteral("是否确定开启调试模式？")));
+    QCOMPARE(mainWindow()->textBox(QStringLiteral("mem4"))->text(), QStringLiteral("4"));
+    QVERIFY(!aboutShown());
+    QVERIFY(Windows::instance().Form2.isLoaded());
+    QVERIFY(menuShown());
+}
+
+// Home pressed runs its decision table behind the same lock as a click.
+void TestAccessibility::pressHomeKeepsTheLock()
+{
+    mainWindow()->show();
+    QSignalSpy home(mainWindow()->pane(QStringLiteral("Web1")), &BrowserPane::homeRequested);
+    mainWindow()->textBox(QStringLiteral("mem1"))->setText(QStringLiteral("x"));
+    press(picture("Home"));
+    QCOMPARE(home.size(), 0);
+    mainWindow()->textBox(QStringLiteral("mem1"))->setText(QString());
+    press(picture("Home"));
+    QCOMPARE(home.size(), 1);
+}
+
+// Where the mouse cannot click, a press does nothing: the About entry in the
+// closed menu, the gear behind a modal window.
+void TestAccessibility::noPressWhereTheMouseCannotClick()
+{
+    mainWindow()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
+    press(picture("info"));
+    QCOMPARE(mainWindow()->textBox(QStringLiteral("mem4"))->text(), QString());
+    QVERIFY(!Windows::instance().frmAbout.isLoaded());
+
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &modal);
+    press(picture("set"));
+    QVERIFY(!menuShown());
+    modal.close();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    press(picture("set"));
+    QVERIFY(menuShown());
+}
+
+// A failing handler ends in the error guard's message, word for word the
+// one a mouse click gives.
+void TestAccessibility::pressFailsThroughTheErrorGuard()
+{
+    ScriptedMsgBox box;
+    mainWindow()->show();
+    mainWindow()->textBox(QStringLiteral("mem4"))->setObjectName(QStringLiteral("renamed"));
+    mainWindow()->settings()->setVisible(true);
+
+    QTest::mouseClick(picture("info"), Qt::LeftButton);
+    QCOMPARE(box.calls().size(), 1);
+    QVERIFY(box.calls().first().prompt.contains(QStringLiteral("info_Click")));
+    press(picture("info"));
+    QCOMPARE(box.calls().size(), 2);
+    QCOMPARE(box.calls().last().prompt, box.calls().first().prompt);
+    QCOMPARE(box.calls().last().style, box.calls().first().style);
+    QVERIFY(!Windows::instance().frmAbout.isLoaded());
 }
 
 QUORVIL_TEST_MAIN(TestAccessibility)

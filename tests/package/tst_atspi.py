@@ -175,7 +175,7 @@ def inner(program, closer):
     try:
         run(pyatspi, app_process, display, closer)
         return 0
-    except Failure as failure:
+    except Exception as failure:  # a failed check or an AT-SPI call that failed
         print("FAIL: " + str(failure), flush=True)
         log.flush()
         with open(log.name, errors="replace") as text:
