@@ -25,10 +25,10 @@ void ClickLabel::mousePressEvent(QMouseEvent *event)
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton
+    const bool releasedOver = m_pressed && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
-    if (click)
-        this->click();
+    if (releasedOver)
+        click();
 }
