@@ -1,29 +1,46 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
+class SettingsFile;
+
 // The home page setting of the browser component: key HomePage in [General]
-// of quorvil/browser.ini in the user's configuration directory.
+// of quorvil/browser.ini, looked up in the user's configuration directory
+// and then in each system one ($XDG_CONFIG_DIRS); the first file that has
+// the key gives the value.
 class HomePage
 {
 public:
+    // How much of an unusable value the error page shows, in characters.
+    static constexpr int ShownLength = 300;
+
     static QString settingsFile();
+    static QStringList settingsFiles();
     static QUrl startPage();
 
-    // A usable value gives url(); anything else gives problem() and the
-    // value as it was read.
+    // A usable value gives url(); anything else gives problem(), with the
+    // value as it was read and the file it came from.
     static HomePage fromSettings();
-    static HomePage fromValue(const QString &value);
+    static HomePage fromValue(const QString &value, const QString &source = settingsFile());
 
     bool isUsable() const { return m_problem.isEmpty(); }
     QUrl url() const { return m_url; }
     QString value() const { return m_value; }
+    QString source() const { return m_source; }
     QString problem() const { return m_problem; }
+    // True when the settings file itself could not be read, so there is no
+    // value at all.
+    bool isFileProblem() const { return m_fileProblem; }
     QString errorPageHtml() const;
 
 private:
+    static HomePage fromUnreadable(const SettingsFile &file);
+
     QString m_value;
     QUrl m_url;
+    QString m_source;
     QString m_problem;
+    bool m_fileProblem = false;
 };

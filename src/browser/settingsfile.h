@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// One INI settings file of the browser component, read so that no file can
+// hang or flood the program: only a regular file is opened (without blocking,
+// so a pipe swapped in after the check cannot stall the read), and never more
+// than MaxSize bytes of it. Values are the text the user wrote: quoting and
+// backslash escapes are honoured as QSettings writes them, but nothing is
+// decoded as a typed value, and a comma is an ordinary character.
+class SettingsFile
+{
+public:
+    enum class Status {
+        Missing,
+        Read,
+        Directory,
+        NotRegular,
+        TooLarge,
+        Unreadable,
+    };
+
+    static constexpr qint64 MaxSize = 64 * 1024;
+
+    static SettingsFile read(const QString &path);
+
+    QString path() const { return m_path; }
+    Status status() const { return m_status; }
+    // Bytes on disk, as far as they were learnt.
+    qint64 size() const { return m_size; }
+    // What is wrong with the file, as a sentence for the user; empty when the
+    // file was read or does not exist.
+    QString problem() const;
+
+    // The value of key in [General] (or before any group); nullopt when the
+    // file has no such key.
+    std::optional<QString> generalValue(const QString &key) const;
+
+private:
+    QString m_path;
+    Status m_status = Status::Missing;
+    qint64 m_size = 0;
+    int m_error = 0;
+    QString m_kind;
+    QByteArray m_data;
+};
