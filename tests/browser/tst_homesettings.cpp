@@ -1,0 +1,194 @@
+#include "browser/browserpane.h"
+#include "browser/homepage.h"
+
+#include "fifowatchdog.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+// The home page setting as the real engine shows it: every setting file that
+// is not usable gives an error page that renders and says what is wrong.
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int EngineTimeout = 30000;
+
+QWebEngineView *engineView(const BrowserPane &pane)
+{
+    return pane.findChild<QWebEngineView *>();
+}
+
+QString pageText(QWebEngineView *view)
+{
+    QString text;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &result) {
+        text = result;
+        done = true;
+    });
+    return QTest::qWaitFor([&done] { return done; }, EngineTimeout) ? text : QString();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+} // namespace
+
+class TestHomeSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void showsWhatIsWrong_data();
+    void showsWhatIsWrong();
+    void systemFileGivesHomePage();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_system;
+    QString m_page;
+};
+
+void TestHomeSettings::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_system = m_dir.filePath(QStringLiteral("etc-xdg"));
+    qputenv("XDG_CONFIG_DIRS", m_system.toUtf8());
+    m_page = m_dir.filePath(QStringLiteral("system.html"));
+    QVERIFY(writeFile(m_page, "<html><head><title>System</title></head></html>"));
+}
+
+void TestHomeSettings::init()
+{
+    const QString files[] = {HomePage::settingsFile(),
+                             m_system + QStringLiteral("/quorvil/browser.ini")};
+    for (const QString &file : files) {
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
+}
+
+void TestHomeSettings::showsWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("setup"); // how the file is made
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("system"); // the system's file rather than the user's
+    QTest::addColumn<QString>("title"); // "%1" stands for the file's path
+    QTest::addColumn<QString>("text"); // a part of the page's text
+
+    const QString unreadable = QStringLiteral("无法读取主页设置：%1");
+    const QString value = QStringLiteral("无法打开主页：");
+    auto ini = [](const QByteArray &home) { return "[General]\nHomePage=" + home + '\n'; };
+
+    QTest::newRow("fifo") << "fifo" << QByteArray() << false << unreadable
+                          << QStringLiteral("它不是普通文件，而是命名管道。");
+    QTest::newRow("device") << "link:/dev/null" << QByteArray() << false << unreadable
+                            << QStringLiteral("它不是普通文件，而是设备。");
+    QTest::newRow("directory") << "dir" << QByteArray() << false << unreadable
+                               << QStringLiteral("它不是普通文件，而是一个文件夹。");
+    QTest::newRow("cannot be read") << "link:/proc/self/mem" << QByteArray() << false << unreadable
+                                    << QStringLiteral("无法读取这个文件：输入/输出错误。");
+    QTest::newRow("150 000 ampersands")
+        << "write" << ini(QByteArray(150000, '&')) << false << unreadable
+        << QStringLiteral("文件过大：150020 字节，最多允许 65536 字节。");
+    QTest::newRow("2 000 000 letters") << "write" << ini(QByteArray(2000000, 'a')) << false
+                                       << unreadable << QStringLiteral("文件过大：2000020 字节");
+    QTest::newRow("300 000 chinese") << "write" << ini(QString(300000, u'中').toUtf8()) << false
+                                     << unreadable << QStringLiteral("文件过大：900020 字节");
+    QTest::newRow("long value within the limit")
+        << "write" << ini(QByteArray(60000, '&')) << false
+        << value + QString(HomePage::ShownLength, u'&') + u'…'
+        << QStringLiteral("这个值共有 60000 个字符");
+    QTest::newRow("@Rect") << "write" << ini("@Rect(1 2 3 4)") << false
+                           << value + QStringLiteral("@Rect(1 2 3 4)") << QStringLiteral("既不是");
+    QTest::newRow("@Invalid") << "write" << ini("@Invalid()") << false
+                              << value + QStringLiteral("@Invalid()") << QStringLiteral("既不是");
+    QTest::newRow("@Variant") << "write" << ini("@Variant(AAAACgAAAAA=)") << false
+                              << value + QStringLiteral("@Variant(AAAACgAAAAA=)")
+                              << QStringLiteral("@Variant(AAAACgAAAAA=)");
+    QTest::newRow("home page is a directory")
+        << "write" << ini(QFile::encodeName(QDir::tempPath())) << false << value + QDir::tempPath()
+        << QStringLiteral("这个路径是一个文件夹，不是文件。");
+    QTest::newRow("system file cannot be read") << "link:/proc/self/mem" << QByteArray() << true
+                                                << unreadable << QStringLiteral("无法读取这个文件");
+    QTest::newRow("bad value in the system file")
+        << "write" << ini("not a url") << true << value + QStringLiteral("not a url")
+        << QStringLiteral("这个值来自系统的设置文件");
+}
+
+void TestHomeSettings::showsWhatIsWrong()
+{
+    QFETCH(QString, setup);
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, system);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    const QString path =
+        system ? m_system + QStringLiteral("/quorvil/browser.ini") : HomePage::settingsFile();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (setup == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (setup.startsWith(QLatin1String("link:")))
+        QVERIFY(QFile::link(setup.mid(5), path));
+    else if (setup == QLatin1String("dir"))
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(writeFile(path, ini));
+    title.replace(QLatin1String("%1"), path);
+
+    BrowserPane pane;
+    pane.resize(400, 300);
+    pane.show();
+    QSignalSpy loaded(&pane, &BrowserPane::loadFinished);
+    {
+        // Reading a FIFO the wrong way blocks here until the watchdog frees it.
+        const FifoWatchdog watchdog(path, 3s);
+        pane.GoHome();
+        QVERIFY2(!watchdog.fired(), "Home waited on the FIFO");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
+    QCOMPARE(loaded.last().at(0).toBool(), true);
+    QWebEngineView *view = engineView(pane);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), title, EngineTimeout);
+    const QString shown = pageText(view);
+    QVERIFY2(shown.contains(text), qPrintable(shown.left(2000)));
+    QVERIFY2(shown.contains(path), qPrintable(shown.left(2000)));
+}
+
+void TestHomeSettings::systemFileGivesHomePage()
+{
+    const QString system = m_system + QStringLiteral("/quorvil/browser.ini");
+    QVERIFY(writeFile(system, "[General]\nHomePage=" + QFile::encodeName(m_page) + '\n'));
+
+    BrowserPane pane;
+    pane.resize(400, 300);
+    pane.show();
+    pane.GoHome();
+    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_page), EngineTimeout);
+
+    // The user's own value, even an empty one, goes before the system's.
+    QVERIFY(writeFile(HomePage::settingsFile(), "[General]\nHomePage=\n"));
+    pane.GoHome();
+    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), HomePage::startPage(), EngineTimeout);
+}
+
+QUORVIL_TEST_MAIN(TestHomeSettings)
+#include "tst_homesettings.moc"
