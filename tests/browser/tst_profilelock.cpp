@@ -1,0 +1,236 @@
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <csignal>
+
+#include <unistd.h>
+
+// Instances of the browser, each a process of its own with a real pane, on
+// one data folder: the site data of the instance that holds the profile
+// survives the others.
+namespace {
+
+constexpr int Timeout = 60000;
+
+const QByteArray StorePage = R"(<html><head><script>
+const q = new URLSearchParams(location.search);
+const prefix = q.get('prefix') || '';
+const count = Number(q.get('count') || 0);
+for (let i = 0; i < count; ++i)
+    localStorage.setItem(prefix + i, 'v' + i);
+const keys = [];
+for (let i = 0; i < localStorage.length; ++i)
+    keys.push(localStorage.key(i));
+keys.sort();
+document.title = 'done:' + keys.join(',');
+</script></head></html>)";
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+QStringList keys(const QString &prefix, int count)
+{
+    QStringList result;
+    for (int i = 0; i < count; ++i)
+        result.append(prefix + QString::number(i));
+    result.sort(); // as the page lists them
+    return result;
+}
+
+// One running instance and what it said.
+class Instance
+{
+public:
+    Instance(const QString &root, const QString &dataHome, const QString &name, const QString &page,
+             const QString &prefix, int count)
+    {
+        const QString config = root + QStringLiteral("/config-") + name;
+        QUrl url = QUrl::fromLocalFile(page);
+        url.setQuery(QStringLiteral("prefix=%1&count=%2").arg(prefix).arg(count));
+        m_ok = writeFile(config + QStringLiteral("/quorvil/browser.ini"),
+                         "[General]\nHomePage=" + url.toEncoded() + '\n');
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), root + QStringLiteral("/etc-xdg"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/cache-") + name);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(PROFILE_INSTANCE), QStringList());
+    }
+
+    ~Instance()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(Timeout);
+        }
+    }
+
+    // The keys the page saw in its storage once it had written its own.
+    QStringList pageKeys()
+    {
+        const QStringList noAnswer{QStringLiteral("<no answer>")};
+        if (!m_ok || !m_process.waitForStarted(Timeout))
+            return noAnswer;
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process.canReadLine() && timer.elapsed() < Timeout
+               && m_process.state() == QProcess::Running)
+            m_process.waitForReadyRead(1000);
+        if (!m_process.canReadLine())
+            return noAnswer;
+        const QList<QByteArray> fields = m_process.readLine().trimmed().split('\t');
+        qInfo("page done after %s ms", fields.value(1).constData());
+        const QString title = QString::fromUtf8(fields.first()).mid(5);
+        return title.isEmpty() ? QStringList() : title.split(u',');
+    }
+
+    bool quit()
+    {
+        m_process.write("quit\n");
+        return m_process.waitForFinished(Timeout) && m_process.exitStatus() == QProcess::NormalExit
+            && m_process.exitCode() == 0;
+    }
+
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(Timeout);
+    }
+
+    // The lines of standard error that are the program's own, not the engine's.
+    QStringList ownErrorLines()
+    {
+        QStringList lines;
+        const QList<QByteArray> all = m_process.readAllStandardError().split('\n');
+        for (const QByteArray &line : all) {
+            if (line.startsWith("Quorvil浏览器"))
+                lines.append(QString::fromUtf8(line));
+        }
+        return lines;
+    }
+
+private:
+    QProcess m_process;
+    bool m_ok = false;
+};
+
+} // namespace
+
+class TestProfileLock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void secondInstanceKeepsFirstOnesData();
+    void lockOfDeadInstanceIsTakenOver();
+    void unwritableFolderUsesMemory_data();
+    void unwritableFolderUsesMemory();
+
+private:
+    QTemporaryDir m_root;
+    QString m_page;
+};
+
+void TestProfileLock::initTestCase()
+{
+    QVERIFY(m_root.isValid());
+    m_page = m_root.filePath(QStringLiteral("store.html"));
+    QVERIFY(writeFile(m_page, StorePage));
+}
+
+void TestProfileLock::secondInstanceKeepsFirstOnesData()
+{
+    const QString data = m_root.filePath(QStringLiteral("data-shared"));
+    const QString root = m_root.path();
+    Instance first(root, data, QStringLiteral("first"), m_page, QStringLiteral("a"), 20);
+    QCOMPARE(first.pageKeys(), keys(QStringLiteral("a"), 20));
+
+    Instance second(root, data, QStringLiteral("second"), m_page, QStringLiteral("b"), 20);
+    // Its own profile in memory: none of the first one's data, all of its own.
+    QCOMPARE(second.pageKeys(), keys(QStringLiteral("b"), 20));
+    // The first one is still at work while the second ends.
+    QVERIFY(second.quit());
+    QVERIFY(first.quit());
+    QCOMPARE(first.ownErrorLines(), QStringList());
+    const QStringList said = second.ownErrorLines();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(QStringLiteral("正由另一个实例")), qPrintable(said.first()));
+    QVERIFY(said.first().contains(data + QStringLiteral("/quorvil")));
+
+    Instance third(root, data, QStringLiteral("third"), m_page, QString(), 0);
+    QCOMPARE(third.pageKeys(), keys(QStringLiteral("a"), 20));
+    QVERIFY(third.quit());
+    QCOMPARE(third.ownErrorLines(), QStringList());
+}
+
+void TestProfileLock::lockOfDeadInstanceIsTakenOver()
+{
+    const QString data = m_root.filePath(QStringLiteral("data-stale"));
+    const QString root = m_root.path();
+    Instance dead(root, data, QStringLiteral("dead"), m_page, QStringLiteral("d"), 1);
+    QCOMPARE(dead.pageKeys(), keys(QStringLiteral("d"), 1));
+    dead.kill();
+    QVERIFY(QFile::exists(data + QStringLiteral("/quorvil/quorvil.lock")));
+
+    Instance next(root, data, QStringLiteral("next"), m_page, QStringLiteral("n"), 5);
+    QVERIFY(next.pageKeys().contains(QStringLiteral("n0")));
+    QVERIFY(next.quit());
+    QCOMPARE(next.ownErrorLines(), QStringList());
+
+    Instance reader(root, data, QStringLiteral("reader"), m_page, QString(), 0);
+    const QStringList seen = reader.pageKeys();
+    for (const QString &key : keys(QStringLiteral("n"), 5))
+        QVERIFY2(seen.contains(key), qPrintable(seen.join(u',')));
+    QVERIFY(reader.quit());
+}
+
+void TestProfileLock::unwritableFolderUsesMemory_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("data home is a file") << "file" << QStringLiteral("无法创建网站数据文件夹");
+    QTest::newRow("read-only folder") << "readonly" << QStringLiteral("无法写入网站数据文件夹");
+}
+
+void TestProfileLock::unwritableFolderUsesMemory()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+
+    const QString data = m_root.filePath(QStringLiteral("data-") + kind);
+    if (kind == QLatin1String("file")) {
+        QVERIFY(writeFile(data, "not a folder"));
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder; the row \"data home is a file\" covers "
+                  "root");
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/quorvil")));
+        QVERIFY(QFile::setPermissions(data + QStringLiteral("/quorvil"),
+                                      QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    Instance instance(m_root.path(), data, kind, m_page, QStringLiteral("m"), 3);
+    QCOMPARE(instance.pageKeys(), keys(QStringLiteral("m"), 3));
+    QVERIFY(instance.quit());
+    const QStringList lines = instance.ownErrorLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(said), qPrintable(lines.first()));
+    QVERIFY(lines.first().contains(QStringLiteral("只保存在内存中")));
+}
+
+QUORVIL_TEST_MAIN(TestProfileLock)
+#include "tst_profilelock.moc"
