@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <iterator>
 
@@ -23,15 +24,11 @@ bool isLineBreak(char c)
     return c == '\n' || c == '\r';
 }
 
+// The value of a hexadecimal digit, or -1.
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    static constexpr QByteArrayView digits("0123456789abcdef");
+    return std::isxdigit(uchar(c)) ? int(digits.indexOf(char(std::tolower(uchar(c))))) : -1;
 }
 
 // A value as QSettings writes it: blanks around it dropped, double quotes

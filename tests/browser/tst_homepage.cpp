@@ -3,6 +3,7 @@
 
 #include "fifowatchdog.h"
 #include "testmain.h"
+#include "writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-// The user's file and the system files are given as: a null array for no
-// file, or the file's bytes.
+// The home page's file in a system configuration folder.
 QString systemFile(const QString &dir)
 {
     return dir + QStringLiteral("/quorvil/browser.ini");

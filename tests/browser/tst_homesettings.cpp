@@ -3,6 +3,7 @@
 
 #include "fifowatchdog.h"
 #include "testmain.h"
+#include "writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,14 +37,6 @@ QString pageText(QWebEngineView *view)
         done = true;
     });
     return QTest::qWaitFor([&done] { return done; }, EngineTimeout) ? text : QString();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 } // namespace

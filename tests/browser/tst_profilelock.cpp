@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "writefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +31,6 @@ for (let i = 0; i < localStorage.length; ++i)
 keys.sort();
 document.title = 'done:' + keys.join(',');
 </script></head></html>)";
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
 QStringList keys(const QString &prefix, int count)
 {
