@@ -2,9 +2,17 @@
 
 #include "engineview.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QWebEngineView>
 
+#include <optional>
+
+class QLabel;
+class QShortcut;
+class QWebEngineFullScreenRequest;
 class QWebEngineProfile;
+class WebPage;
 
 class WebEngineView : public QWebEngineView, public EngineView
 {
@@ -12,15 +20,47 @@ class WebEngineView : public QWebEngineView, public EngineView
 
 public:
     WebEngineView(QWebEngineProfile *profile, QWidget *parent, Handlers handlers);
+    ~WebEngineView() override;
 
     QWidget *widget() override { return this; }
-    void load(const QUrl &url) override { QWebEngineView::load(url); }
+    void load(const QUrl &url) override;
     void showHtml(const QString &html) override;
     QUrl url() const override { return QWebEngineView::url(); }
 
 protected:
     QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Where the pane is sent: a URL, or a page of the program's own text.
+    struct Destination
+    {
+        QUrl url;
+        QString html;
+    };
+
+    void goTo(Destination destination);
+    void goToPending();
+    bool rendererRunning() const;
+    void rendererHung();
+    void rendererEnded();
+    void showDownloadNotice(const QString &fileName);
+    void placeNotice();
+    void handleFullScreen(QWebEngineFullScreenRequest request);
+
     Handlers m_handlers;
+    WebPage *m_page = nullptr;
+
+    std::optional<Destination> m_pending;
+    QTimer m_probeTimer;
+    QTimer m_endTimer;
+    int m_probe = 0;
+    bool m_probing = false;
+    bool m_rendererGone = false;
+
+    QLabel *m_notice = nullptr;
+    QTimer m_noticeTimer;
+
+    QShortcut *m_leaveFullScreen = nullptr;
+    QPointer<QWidget> m_paneWhileFullScreen;
 };

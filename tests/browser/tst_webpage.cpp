@@ -1,0 +1,653 @@
+#include "app/application.h"
+#include "app/windows.h"
+#include "browser/browserpane.h"
+#include "browser/homepage.h"
+#include "controls/clicklabel.h"
+#include "localhttpserver.h"
+#include "main_window/form1.h"
+#include "testmain.h"
+#include "windowreset.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int EngineTimeout = 30000;
+
+void setHomePage(const QString &value)
+{
+    QSettings settings(HomePage::settingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("HomePage"), value);
+    settings.sync();
+}
+
+QWebEngineView *viewOf(const QWidget &pane)
+{
+    return pane.findChild<QWebEngineView *>();
+}
+
+QWebEnginePage *pageOf(const QWidget &pane)
+{
+    QWebEngineView *view = viewOf(pane);
+    return view ? view->page() : nullptr;
+}
+
+QString titleOf(const QWidget &pane)
+{
+    QWebEngineView *view = viewOf(pane);
+    return view ? view->title() : QString();
+}
+
+QList<QDialog *> openDialogs()
+{
+    QList<QDialog *> dialogs;
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (widget->objectName() == QLatin1String("JavaScriptDialog") && widget->isVisible())
+            dialogs.append(qobject_cast<QDialog *>(widget));
+    }
+    return dialogs;
+}
+
+QStringList buttonTexts(QDialog *dialog)
+{
+    QStringList texts;
+    const auto buttons = dialog->findChild<QDialogButtonBox *>()->buttons();
+    for (QAbstractButton *button : buttons)
+        texts.append(button->text());
+    texts.sort();
+    return texts;
+}
+
+// Answers the engine's dialogs while they are open. A dialog runs a loop of
+// its own, so the answers come from a timer inside that loop.
+class DialogDriver : public QObject
+{
+public:
+    using Answer = std::function<void(QDialog *dialog, int index)>;
+
+    explicit DialogDriver(Answer answer)
+        : m_answer(std::move(answer))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const auto dialogs = openDialogs();
+            for (QDialog *dialog : dialogs) {
+                if (dialog->property("answered").toBool())
+                    continue;
+                dialog->setProperty("answered", true);
+                m_answer(dialog, m_seen++);
+            }
+        });
+        m_timer.start(20);
+    }
+    int seen() const { return m_seen; }
+
+private:
+    Answer m_answer;
+    QTimer m_timer;
+    int m_seen = 0;
+};
+
+// A pane in a window of its own, shown.
+struct PaneWindow
+{
+    PaneWindow()
+    {
+        pane = new BrowserPane(&window);
+        pane->setGeometry(0, 0, 640, 480);
+        window.resize(640, 480);
+        window.show();
+    }
+    void goHome(const QString &home)
+    {
+        setHomePage(home);
+        pane->GoHome();
+    }
+    QWidget window;
+    BrowserPane *pane;
+};
+
+// The regular files below dir whose names contain marker, up to a bounded
+// number of entries looked at.
+QStringList filesNamed(const QString &dir, const QString &marker)
+{
+    QStringList found;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    for (int seen = 0; it.hasNext() && seen < 200000; ++seen) {
+        const QString path = it.next();
+        if (it.fileName().contains(marker) || it.fileName().endsWith(QLatin1String(".crdownload")))
+            found.append(path);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestWebPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void deniesPermissionRequests_data();
+    void deniesPermissionRequests();
+    void refusesProgramPagesToWebContent_data();
+    void refusesProgramPagesToWebContent();
+    void localPageShowsItsFilesButCannotReadOthers();
+    void declinesDownloads_data();
+    void declinesDownloads();
+    void dialogsAnswerInChinese_data();
+    void dialogsAnswerInChinese();
+    void repeatedDialogsCanBeSilenced();
+    void homeAndOtherWindowsWorkDuringDialog();
+    void closingWindowDuringDialog_data();
+    void closingWindowDuringDialog();
+    void homeRecoversHungRenderer();
+    void homeDoesNotEndSlowPage();
+    void fullScreen_data();
+    void fullScreen();
+
+private:
+    LocalHttpServer m_server;
+    QTemporaryDir m_home;
+    QTemporaryDir m_local;
+};
+
+void TestWebPage::initTestCase()
+{
+    QVERIFY(m_home.isValid() && m_local.isValid());
+    // Nothing the engine might save may land in the user's real home.
+    qputenv("HOME", m_home.path().toUtf8());
+    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    QVERIFY(m_server.start());
+    m_server.addPage("/plain.html", "<html><head><title>Plain</title></head><body>p</body></html>");
+    m_server.addPage("/other.html", "<html><head><title>Other</title></head><body>o</body></html>");
+}
+
+void TestWebPage::cleanup()
+{
+    unloadAllWindows();
+    const auto dialogs = openDialogs();
+    QVERIFY2(dialogs.isEmpty(), "a page's dialog outlived its test");
+}
+
+void TestWebPage::deniesPermissionRequests_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("geolocation") << QByteArrayLiteral(
+        "navigator.geolocation.getCurrentPosition(() => done('granted'),"
+        " e => done('denied ' + e.code), {timeout: 20000});");
+    QTest::newRow("notifications")
+        << QByteArrayLiteral("Notification.requestPermission().then(p => done(p === 'granted'"
+                             " ? 'granted' : 'denied ' + p));");
+    QTest::newRow("camera and microphone") << QByteArrayLiteral(
+        "navigator.mediaDevices.getUserMedia({audio: true, video: true})"
+        ".then(() => done('granted'), e => done('denied ' + e.name));");
+}
+
+// The program has no prompt: a page that asks is told no at once.
+void TestWebPage::deniesPermissionRequests()
+{
+    QFETCH(QByteArray, script);
+    m_server.addPage("/ask.html",
+                     "<html><head><title>asking</title></head><body><script>"
+                     "function done(r) { document.title = r; }"
+                     + script + "</script></body></html>");
+    PaneWindow w;
+    QElapsedTimer timer;
+    timer.start();
+    w.goHome(m_server.url(QStringLiteral("/ask.html")).toString());
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("denied")), 8000);
+    qInfo("answered %lld ms after Home: %s", timer.elapsed(), qPrintable(titleOf(*w.pane)));
+}
+
+void TestWebPage::refusesProgramPagesToWebContent_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("location")
+        << QByteArrayLiteral("<script>location.href = 'qrc:/browser/startpage.html';</script>");
+    QTest::newRow("link click") << QByteArrayLiteral(
+        "<a id='a' href='qrc:/browser/startpage.html'>s</a>"
+        "<script>document.getElementById('a').click();</script>");
+    QTest::newRow("new window")
+        << QByteArrayLiteral("<script>window.open('qrc:/browser/startpage.html');</script>");
+    QTest::newRow("data page")
+        << QByteArrayLiteral("<script>location.href = 'data:text/html,<title>Data</title>';"
+                             "</script>");
+    QTest::newRow("frame") << QByteArrayLiteral(
+        "<iframe id='f' src='qrc:/browser/startpage.html'></iframe><script>"
+        "setTimeout(() => { let u; try { u = document.getElementById('f').contentDocument.URL; }"
+        " catch (e) { u = 'cross-origin'; } document.title = 'frame ' + u; }, 1500);</script>");
+}
+
+void TestWebPage::refusesProgramPagesToWebContent()
+{
+    QFETCH(QByteArray, body);
+    m_server.addPage("/opener.html",
+                     "<html><head><title>Opener</title></head><body>" + body + "</body></html>");
+    PaneWindow w;
+    const QUrl opener = m_server.url(QStringLiteral("/opener.html"));
+    w.goHome(opener.toString());
+    QTRY_COMPARE_WITH_TIMEOUT(viewOf(*w.pane) ? viewOf(*w.pane)->url() : QUrl(), opener,
+                              EngineTimeout);
+    QTest::qWait(2000);
+    QCOMPARE(w.pane->url(), opener);
+    QVERIFY2(titleOf(*w.pane) == QLatin1String("Opener")
+                 || titleOf(*w.pane) == QLatin1String("frame about:blank"),
+             qPrintable(titleOf(*w.pane)));
+
+    // The program itself still opens its start page in the same pane.
+    w.goHome(QString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("起始页 - Quorvil浏览器"),
+                              EngineTimeout);
+    QCOMPARE(w.pane->url(), HomePage::startPage());
+}
+
+// A local home page shows its own images, styles and frames; its scripts
+// read no local file, neither beside it nor elsewhere.
+void TestWebPage::localPageShowsItsFilesButCannotReadOthers()
+{
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(m_local.filePath(QStringLiteral("dot.png"))));
+    const auto write = [this](const char *name, const QByteArray &text) {
+        QFile file(m_local.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    QVERIFY(write("style.css", "body { color: rgb(1, 2, 3); }"));
+    QVERIFY(write("secret.txt", "secret"));
+    QVERIFY(write("frame.html", "<script>parent.postMessage('framed', '*');</script>"));
+    QVERIFY(write("start.html", R"(<html><head><title>loading</title>
+<link rel="stylesheet" href="style.css"></head><body>
+<img id="dot" src="dot.png"><iframe src="frame.html"></iframe>
+<script>
+const result = {};
+let pending = 5;
+function done(key, value) {
+    result[key] = value;
+    if (--pending === 0) document.title = JSON.stringify(result);
+}
+addEventListener('message', e => done('frame', e.data));
+addEventListener('load', () => {
+    done('image', document.getElementById('dot').naturalWidth);
+    done('style', getComputedStyle(document.body).color);
+});
+fetch('file:///etc/passwd').then(r => r.text()).then(t => done('fetch', 'read ' + t.length),
+                                                       () => done('fetch', 'refused'));
+const xhr = new XMLHttpRequest();
+xhr.onload = () => done('xhr', 'read ' + xhr.responseText);
+xhr.onerror = () => done('xhr', 'refused');
+try { xhr.open('GET', 'secret.txt'); xhr.send(); } catch (e) { done('xhr', 'refused'); }
+</script></body></html>)"));
+
+    PaneWindow w;
+    w.goHome(m_local.filePath(QStringLiteral("start.html")));
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1Char('{')), EngineTimeout);
+    const QJsonObject result = QJsonDocument::fromJson(titleOf(*w.pane).toUtf8()).object();
+    QCOMPARE(result.value(QLatin1String("image")).toInt(), 7);
+    QCOMPARE(result.value(QLatin1String("style")).toString(), QStringLiteral("rgb(1, 2, 3)"));
+    QCOMPARE(result.value(QLatin1String("frame")).toString(), QStringLiteral("framed"));
+    QCOMPARE(result.value(QLatin1String("fetch")).toString(), QStringLiteral("refused"));
+    QCOMPARE(result.value(QLatin1String("xhr")).toString(), QStringLiteral("refused"));
+}
+
+void TestWebPage::declinesDownloads_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("savePage");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("attachment") << QByteArrayLiteral(
+        "<a id='a' href='/quorvil-probe-a.bin'>x</a>"
+        "<script>document.getElementById('a').click();</script>")
+                                << false << QStringLiteral("quorvil-probe-a.bin");
+    QTest::newRow("download link") << QByteArrayLiteral(
+        "<a id='a' href='/plain.html' download='quorvil-probe-b.html'>x</a>"
+        "<script>document.getElementById('a').click();</script>")
+                                   << false << QStringLiteral("quorvil-probe-b.html");
+    QTest::newRow("save page") << QByteArrayLiteral("page") << true
+                               << QStringLiteral("quorvil-probe-c.mhtml");
+}
+
+void TestWebPage::declinesDownloads()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, savePage);
+    QFETCH(QString, name);
+    m_server.addPage("/quorvil-probe-a.bin", QByteArray(100000, 'x'), "application/octet-stream",
+                     "Content-Disposition: attachment; filename=\"quorvil-probe-a.bin\"\r\n");
+    m_server.addPage("/download.html",
+                     "<html><head><title>quorvil-probe-c</title></head><body>" + body
+                         + "</body></html>");
+    PaneWindow w;
+    w.goHome(m_server.url(QStringLiteral("/download.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("quorvil-probe-c"), EngineTimeout);
+    if (savePage)
+        pageOf(*w.pane)->triggerAction(QWebEnginePage::SavePage);
+
+    const auto notice = [&w]() -> QString {
+        const auto labels = w.pane->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("此浏览器")))
+                return label->text();
+        }
+        return QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!notice().isEmpty(), 10000);
+    const QString shown = notice();
+    if (savePage)
+        QVERIFY2(shown.startsWith(QStringLiteral("此浏览器不保存文件：quorvil-probe-c")),
+                 qPrintable(shown));
+    else
+        QCOMPARE(shown, QStringLiteral("此浏览器不保存文件：") + name);
+    // The notice asks nothing: the pane still goes home meanwhile.
+    QVERIFY(openDialogs().isEmpty() && !QApplication::activeModalWidget());
+
+    QTest::qWait(1000);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QStringList written;
+    for (const QString &dir :
+         {m_home.path(), QFileInfo(data).path(), QDir::tempPath(),
+          QWebEngineProfile::defaultProfile()->downloadPath()})
+        written += filesNamed(dir, QStringLiteral("quorvil-probe"));
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
+}
+
+void TestWebPage::dialogsAnswerInChinese_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("result");
+    const QStringList ok{QStringLiteral("确定")};
+    const QStringList okCancel{QStringLiteral("取消"), QStringLiteral("确定")};
+    QTest::newRow("alert") << QByteArrayLiteral("alert('消息 <b>1</b>'); 'shown'") << true << ok
+                           << "shown";
+    QTest::newRow("confirm yes") << QByteArrayLiteral("confirm('消息 <b>1</b>')") << true
+                                 << okCancel << "true";
+    QTest::newRow("confirm no") << QByteArrayLiteral("confirm('消息 <b>1</b>')") << false
+                                << okCancel << "false";
+    QTest::newRow("prompt typed") << QByteArrayLiteral("prompt('消息 <b>1</b>', 'given')") << true
+                                  << okCancel << "typed";
+    QTest::newRow("prompt cancelled") << QByteArrayLiteral("prompt('消息 <b>1</b>', 'given')")
+                                      << false << okCancel << "null";
+}
+
+void TestWebPage::dialogsAnswerInChinese()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, accept);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, result);
+    m_server.addPage("/dialog.html",
+                     "<html><head><title>asking</title></head><body><script>"
+                     "setTimeout(() => { document.title = 'answer ' + ("
+                         + script + "); }, 100);</script></body></html>");
+    PaneWindow w;
+    QString title, message, given;
+    QStringList texts;
+    bool modal = true, silenceOffered = true;
+    DialogDriver driver([&](QDialog *dialog, int) {
+        title = dialog->windowTitle();
+        message = dialog->findChild<QLabel *>(QStringLiteral("message"))->text();
+        texts = buttonTexts(dialog);
+        modal = dialog->isModal() || QApplication::activeModalWidget();
+        silenceOffered = !dialog->findChild<QCheckBox *>()->isHidden();
+        if (QLineEdit *edit = dialog->findChild<QLineEdit *>()) {
+            given = edit->text();
+            edit->setText(QStringLiteral("typed"));
+        }
+        accept ? dialog->accept() : dialog->reject();
+    });
+    w.goHome(m_server.url(QStringLiteral("/dialog.html")).toString());
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("answer")), EngineTimeout);
+    QCOMPARE(titleOf(*w.pane), QStringLiteral("answer ") + result);
+    QCOMPARE(driver.seen(), 1);
+    QCOMPARE(title,
+             QStringLiteral("网页消息 - http://127.0.0.1:%1").arg(m_server.serverPort()));
+    QCOMPARE(message, QStringLiteral("消息 <b>1</b>"));
+    QCOMPARE(texts, buttons);
+    QVERIFY(!modal);
+    QVERIFY(!silenceOffered);
+    if (script.startsWith("prompt"))
+        QCOMPARE(given, QStringLiteral("given"));
+}
+
+// A page that asks again and again can be told to stop: from its second
+// dialog on, until it loads anew.
+void TestWebPage::repeatedDialogsCanBeSilenced()
+{
+    m_server.addPage("/nagging.html",
+                     "<html><head><title>nagging</title></head><body><script>"
+                     "setTimeout(() => { for (let i = 0; i < 1000; i++) alert(i);"
+                     " document.title = 'confirm ' + confirm('c') + ' prompt '"
+                     " + prompt('p', 'x'); }, 100);</script></body></html>");
+    PaneWindow w;
+    QList<bool> offered;
+    DialogDriver driver([&](QDialog *dialog, int index) {
+        auto *silence = dialog->findChild<QCheckBox *>();
+        offered.append(!silence->isHidden());
+        if (index == 1)
+            silence->setChecked(true);
+        dialog->accept();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    w.goHome(m_server.url(QStringLiteral("/nagging.html")).toString());
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("confirm")), EngineTimeout);
+    qInfo("1000 alerts, a confirm and a prompt answered in %lld ms", timer.elapsed());
+    QCOMPARE(titleOf(*w.pane), QStringLiteral("confirm false prompt null"));
+    QCOMPARE(offered, (QList<bool>{false, true}));
+
+    // The next load of the page may ask again.
+    w.pane->GoHome();
+    QTRY_VERIFY_WITH_TIMEOUT(driver.seen() >= 3, EngineTimeout);
+    QCOMPARE(offered.value(2), false);
+}
+
+// While a page waits on its dialog the rest of the program works: Home in
+// the main window sends the pane home, and other windows take clicks.
+void TestWebPage::homeAndOtherWindowsWorkDuringDialog()
+{
+    m_server.addPage("/nagging.html",
+                     "<html><head><title>nagging</title></head><body><script>"
+                     "setTimeout(() => { for (let i = 0; i < 1000; i++) alert(i); }, 100);"
+                     "</script></body></html>");
+    setHomePage(m_server.url(QStringLiteral("/nagging.html")).toString());
+    Windows::instance().Form1.show();
+    Form1 *form = Windows::instance().Form1.ifLoaded();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QPushButton other(QStringLiteral("other"));
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QSignalSpy otherClicked(&other, &QPushButton::clicked);
+    BrowserPane *pane = form->pane(QStringLiteral("Web1"));
+    ClickLabel *home = form->picture(QStringLiteral("Home"));
+
+    DialogDriver driver([&](QDialog *, int index) {
+        if (index == 0) {
+            QTest::mouseClick(&other, Qt::LeftButton);
+            setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());
+            QTest::mouseClick(home, Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(home, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*pane), QStringLiteral("Plain"), EngineTimeout);
+    QCOMPARE(driver.seen(), 1);
+    QCOMPARE(otherClicked.count(), 1);
+    QTRY_VERIFY(openDialogs().isEmpty());
+    QVERIFY(viewOf(*pane)->isEnabled());
+}
+
+void TestWebPage::closingWindowDuringDialog_data()
+{
+    QTest::addColumn<bool>("mainWindow");
+    QTest::newRow("main window") << true;
+    QTest::newRow("pane deleted") << false;
+}
+
+// The window, or the pane, may go while the engine waits on a dialog of its
+// page: the dialog goes with it, and the engine carries on.
+void TestWebPage::closingWindowDuringDialog()
+{
+    QFETCH(bool, mainWindow);
+    m_server.addPage("/nagging.html",
+                     "<html><head><title>nagging</title></head><body><script>"
+                     "setTimeout(() => { for (let i = 0; i < 1000; i++) alert(i); }, 100);"
+                     "</script></body></html>");
+    setHomePage(m_server.url(QStringLiteral("/nagging.html")).toString());
+    QSignalSpy lastWindow(&Windows::instance(), &Windows::lastWindowUnloaded);
+    PaneWindow w;
+    QPointer<BrowserPane> pane = w.pane;
+    if (mainWindow) {
+        Windows::instance().Form1.show();
+        pane = Windows::instance().Form1.ifLoaded()->pane(QStringLiteral("Web1"));
+    }
+    QPointer<QWebEngineView> view;
+    DialogDriver driver([&](QDialog *, int index) {
+        if (index != 0)
+            return;
+        view = viewOf(*pane);
+        if (mainWindow)
+            Windows::instance().Form1.ifLoaded()->close();
+        else
+            delete pane;
+    });
+    pane->GoHome();
+    QTRY_VERIFY_WITH_TIMEOUT(driver.seen() == 1 && !view, EngineTimeout);
+    QTRY_VERIFY(openDialogs().isEmpty());
+    QTest::qWait(500);
+    QCOMPARE(driver.seen(), 1);
+    if (mainWindow) {
+        QVERIFY(!Windows::instance().Form1.isLoaded());
+        QCOMPARE(lastWindow.count(), 1);
+    }
+
+    // The engine still serves panes afterwards.
+    auto *fresh = new BrowserPane(&w.window);
+    fresh->setGeometry(0, 0, 320, 240);
+    fresh->show();
+    setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());
+    fresh->GoHome();
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*fresh), QStringLiteral("Plain"), EngineTimeout);
+}
+
+// A page whose script never ends keeps its renderer busy: Home ends that
+// renderer and shows the home page in a fresh one, even on the same site.
+void TestWebPage::homeRecoversHungRenderer()
+{
+    m_server.addPage("/hang.html",
+                     "<html><head><title>Hang</title></head><body><script>"
+                     "setTimeout(() => { while (true) {} }, 200);</script></body></html>");
+    PaneWindow w;
+    w.goHome(m_server.url(QStringLiteral("/hang.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Hang"), EngineTimeout);
+    QTest::qWait(1000);
+    QWebEnginePage *page = pageOf(*w.pane);
+    const qint64 hung = page->renderProcessPid();
+    QVERIFY(hung > 0);
+
+    QElapsedTimer timer;
+    timer.start();
+    w.goHome(m_server.url(QStringLiteral("/plain.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Plain"), 8000);
+    qInfo("home page shown %lld ms after Home on a hung page", timer.elapsed());
+    const qint64 fresh = page->renderProcessPid();
+    QVERIFY(fresh > 0);
+    QVERIFY(fresh != hung);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(hung));
+    QVERIFY(!stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z "));
+}
+
+// A page that is only slow to load is not hung: Home goes to the next page
+// as before, in the same renderer.
+void TestWebPage::homeDoesNotEndSlowPage()
+{
+    m_server.holdPath("/slow.html");
+    PaneWindow w;
+    w.goHome(m_server.url(QStringLiteral("/plain.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Plain"), EngineTimeout);
+    QWebEnginePage *page = pageOf(*w.pane);
+    const qint64 renderer = page->renderProcessPid();
+    QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+
+    w.goHome(m_server.url(QStringLiteral("/slow.html")).toString());
+    QTest::qWait(2500);
+    QElapsedTimer timer;
+    timer.start();
+    w.goHome(m_server.url(QStringLiteral("/other.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Other"), EngineTimeout);
+    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(page->renderProcessPid(), renderer);
+}
+
+void TestWebPage::fullScreen_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("page exits") << false;
+}
+
+// A page's full screen takes the whole screen; leaving it puts the view back
+// in its pane, where it was.
+void TestWebPage::fullScreen()
+{
+    QFETCH(bool, escape);
+    m_server.addPage("/video.html",
+                     "<html><head><title>Video</title></head><body style='margin:0'>"
+                     "<button id='b' style='width:100%;height:100%'"
+                     " onclick='document.documentElement.requestFullscreen()"
+                     ".then(() => document.title = \"full\", e => document.title = e.name)'>"
+                     "full</button><script>document.onfullscreenchange = () => {"
+                     " if (!document.fullscreenElement) document.title = 'left'; };</script>"
+                     "</body></html>");
+    PaneWindow w;
+    w.goHome(m_server.url(QStringLiteral("/video.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Video"), EngineTimeout);
+    QWebEngineView *view = viewOf(*w.pane);
+    const QRect placed = view->geometry();
+    QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), EngineTimeout);
+    QTest::qWait(300);
+
+    // A page may only ask for full screen in answer to the user.
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("full"), 10000);
+    QVERIFY(view->isWindow());
+    QVERIFY(view->isFullScreen());
+    QTRY_COMPARE(view->size(), view->screen()->size());
+
+    if (escape)
+        QTest::keyClick(view->focusProxy(), Qt::Key_Escape);
+    else
+        view->page()->runJavaScript(QStringLiteral("document.exitFullscreen()"));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("left"), 10000);
+    QTRY_COMPARE(view->parentWidget(), w.pane);
+    QVERIFY(!view->isWindow());
+    QTRY_COMPARE(view->geometry(), placed);
+    QVERIFY(view->isVisible());
+    QCOMPARE(viewOf(*w.pane), view);
+}
+
+QUORVIL_TEST_MAIN(TestWebPage)
+#include "tst_webpage.moc"
