@@ -12,7 +12,8 @@ JavaScriptDialog::JavaScriptDialog(Kind kind, const QUrl &origin, const QString 
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("JavaScriptDialog"));
-    const QString site = origin.toString(QUrl::RemoveUserInfo | QUrl::StripTrailingSlash);
+    const QString site = origin.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                         | QUrl::RemoveFragment);
     setWindowTitle(site.isEmpty() ? QStringLiteral("网页消息")
                                   : QStringLiteral("网页消息 - %1").arg(site));
     auto *layout = new QVBoxLayout(this);
@@ -32,10 +33,9 @@ JavaScriptDialog::JavaScriptDialog(Kind kind, const QUrl &origin, const QString 
     layout->addWidget(m_silence);
 
     // The toolkit's own, translated captions for the standard buttons.
-    auto *buttons = new QDialogButtonBox(kind == Alert ? QDialogButtonBox::Ok
-                                                       : QDialogButtonBox::Ok
-                                                 | QDialogButtonBox::Cancel,
-                                         this);
+    auto *buttons = new QDialogButtonBox(
+        kind == Alert ? QDialogButtonBox::Ok : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+        this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

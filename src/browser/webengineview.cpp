@@ -51,8 +51,8 @@ WebEngineView::WebEngineView(QWebEngineProfile *profile, QWidget *parent, Handle
     });
     // A Home that closed the page's dialogs goes on once they have returned.
     connect(m_page, &WebPage::dialogsEnded, this, [this] {
-        if (m_pending && !m_probing)
-            QTimer::singleShot(0, this, &WebEngineView::goToPending);
+        if (m_pending)
+            QTimer::singleShot(0, this, &WebEngineView::probeRenderer);
     });
 
     connect(m_page, &WebPage::downloadDeclined, this, &WebEngineView::showDownloadNotice);
@@ -80,9 +80,10 @@ void WebEngineView::showHtml(const QString &html)
     goTo({QUrl(), html});
 }
 
-// Home goes to its page at once, unless the page's renderer may be hung:
-// then it first asks the renderer for a sign of life, and a renderer that
-// gives none is ended, so that the home page loads in a fresh one.
+// Home goes to its page as soon as the page's renderer shows a sign of life;
+// a renderer that gives none in time is ended, so that the home page loads in
+// a fresh one. A page that waits on its dialog is first let go of it, and
+// asks nothing more until the next load.
 void WebEngineView::goTo(Destination destination)
 {
     m_pending = std::move(destination);
@@ -91,7 +92,12 @@ void WebEngineView::goTo(Destination destination)
         m_page->closeDialogs();
         return;
     }
-    if (m_probing || m_endTimer.isActive())
+    probeRenderer();
+}
+
+void WebEngineView::probeRenderer()
+{
+    if (!m_pending || m_probing || m_endTimer.isActive() || m_page->dialogOpen())
         return;
     if (!rendererRunning()) {
         goToPending();
@@ -217,11 +223,4 @@ void WebEngineView::handleFullScreen(QWebEngineFullScreenRequest request)
     if (pane->layout())
         pane->layout()->addWidget(this);
     show();
-}
-
-// A pane is a single view: whatever a page opens in a new window or tab
-// replaces it in the same pane.
-QWebEngineView *WebEngineView::createWindow(QWebEnginePage::WebWindowType)
-{
-    return this;
 }

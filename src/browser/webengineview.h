@@ -28,7 +28,6 @@ public:
     QUrl url() const override { return QWebEngineView::url(); }
 
 protected:
-    QWebEngineView *createWindow(QWebEnginePage::WebWindowType type) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -40,6 +39,7 @@ private:
     };
 
     void goTo(Destination destination);
+    void probeRenderer();
     void goToPending();
     bool rendererRunning() const;
     void rendererHung();

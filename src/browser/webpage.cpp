@@ -2,13 +2,17 @@
 
 #include "javascriptdialog.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 namespace {
 
@@ -19,6 +23,32 @@ bool isProgramScheme(const QUrl &url)
     return url.scheme() == QLatin1String("qrc") || url.scheme() == QLatin1String("data");
 }
 
+// Local pages may load one another's files, as the engine's setting for
+// local files allows, but no script reads a local file: fetch() and
+// XMLHttpRequest of file: URLs are blocked, and a local page frames only
+// pages from its own folder.
+bool isOwnFramedPage(const QUrl &page, const QUrl &frame)
+{
+    static const QStringList pageSuffixes = {QStringLiteral("html"), QStringLiteral("htm"),
+                                             QStringLiteral("xhtml")};
+    const QString folder = QFileInfo(page.toLocalFile()).absolutePath() + QLatin1Char('/');
+    const QFileInfo framed(QDir::cleanPath(frame.toLocalFile()));
+    return framed.absoluteFilePath().startsWith(folder)
+        && pageSuffixes.contains(framed.suffix().toLower());
+}
+
+class LocalFileGuard : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        if (info.requestUrl().isLocalFile()
+            && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr)
+            info.block(true);
+    }
+};
+
 } // namespace
 
 WebPage::WebPage(QWebEngineProfile *profile, QWidget *view)
@@ -27,7 +57,10 @@ WebPage::WebPage(QWebEngineProfile *profile, QWidget *view)
 {
     // A local page may show its own images, styles and frames, but its
     // scripts may not read other local files.
-    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // Without file access the engine would not even show a local page's own
+    // images and styles; the guard keeps scripts from reading files instead.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    setUrlRequestInterceptor(new LocalFileGuard(this));
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
 
@@ -40,6 +73,19 @@ WebPage::WebPage(QWebEngineProfile *profile, QWidget *view)
             [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
     connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
             [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    // A pane is a single page: whatever a page opens in a new window or tab
+    // replaces it in the same pane; a program page, which web content may
+    // not open, goes to a page that is thrown away at once.
+    connect(this, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) {
+                if (!isProgramScheme(request.requestedUrl())) {
+                    request.openIn(this);
+                    return;
+                }
+                auto *discarded = new QWebEnginePage(this->profile(), this);
+                request.openIn(discarded);
+                discarded->deleteLater();
+            });
     connect(profile, &QWebEngineProfile::downloadRequested, this, &WebPage::declineDownload);
 
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
@@ -97,8 +143,8 @@ bool WebPage::runDialog(int kind, const QUrl &origin, const QString &message,
     if (m_silenced || m_deleteWhenDialogsEnd || !m_view)
         return false;
     QWidget *window = m_view->window();
-    QPointer<JavaScriptDialog> dialog(new JavaScriptDialog(JavaScriptDialog::Kind(kind), origin,
-                                                           message, window));
+    QPointer<JavaScriptDialog> dialog(
+        new JavaScriptDialog(JavaScriptDialog::Kind(kind), origin, message, window));
     if (++m_dialogsThisLoad > 1)
         dialog->offerSilence();
     dialog->setPromptText(defaultValue);
@@ -155,6 +201,8 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
         m_programNavigation.clear();
         return true;
     }
+    if (!isMainFrame && url.isLocalFile() && this->url().isLocalFile())
+        return isOwnFramedPage(this->url(), url);
     if (!isProgramScheme(url))
         return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     // Web content never opens the program's own pages. Going back to one, or

@@ -201,9 +201,9 @@ void TestWebPage::deniesPermissionRequests_data()
     QTest::newRow("notifications")
         << QByteArrayLiteral("Notification.requestPermission().then(p => done(p === 'granted'"
                              " ? 'granted' : 'denied ' + p));");
-    QTest::newRow("camera and microphone") << QByteArrayLiteral(
-        "navigator.mediaDevices.getUserMedia({audio: true, video: true})"
-        ".then(() => done('granted'), e => done('denied ' + e.name));");
+    QTest::newRow("camera and microphone")
+        << QByteArrayLiteral("navigator.mediaDevices.getUserMedia({audio: true, video: true})"
+                             ".then(() => done('granted'), e => done('denied ' + e.name));");
 }
 
 // The program has no prompt: a page that asks is told no at once.
@@ -213,7 +213,7 @@ void TestWebPage::deniesPermissionRequests()
     m_server.addPage("/ask.html",
                      "<html><head><title>asking</title></head><body><script>"
                      "function done(r) { document.title = r; }"
-                     + script + "</script></body></html>");
+                         + script + "</script></body></html>");
     PaneWindow w;
     QElapsedTimer timer;
     timer.start();
@@ -225,16 +225,16 @@ void TestWebPage::deniesPermissionRequests()
 void TestWebPage::refusesProgramPagesToWebContent_data()
 {
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("location")
-        << QByteArrayLiteral("<script>location.href = 'qrc:/browser/startpage.html';</script>");
+    QTest::newRow("location") << QByteArrayLiteral(
+        "<script>location.href = 'qrc:/browser/startpage.html';</script>");
     QTest::newRow("link click") << QByteArrayLiteral(
         "<a id='a' href='qrc:/browser/startpage.html'>s</a>"
         "<script>document.getElementById('a').click();</script>");
-    QTest::newRow("new window")
-        << QByteArrayLiteral("<script>window.open('qrc:/browser/startpage.html');</script>");
-    QTest::newRow("data page")
-        << QByteArrayLiteral("<script>location.href = 'data:text/html,<title>Data</title>';"
-                             "</script>");
+    QTest::newRow("new window") << QByteArrayLiteral(
+        "<script>window.open('qrc:/browser/startpage.html');</script>");
+    QTest::newRow("data page") << QByteArrayLiteral(
+        "<script>location.href = 'data:text/html,<title>Data</title>';"
+        "</script>");
     QTest::newRow("frame") << QByteArrayLiteral(
         "<iframe id='f' src='qrc:/browser/startpage.html'></iframe><script>"
         "setTimeout(() => { let u; try { u = document.getElementById('f').contentDocument.URL; }"
@@ -281,17 +281,22 @@ void TestWebPage::localPageShowsItsFilesButCannotReadOthers()
     QVERIFY(write("start.html", R"(<html><head><title>loading</title>
 <link rel="stylesheet" href="style.css"></head><body>
 <img id="dot" src="dot.png"><iframe src="frame.html"></iframe>
+<iframe id="passwd" src="file:///etc/passwd"></iframe>
 <script>
 const result = {};
-let pending = 5;
+let pending = 6;
 function done(key, value) {
     result[key] = value;
-    if (--pending === 0) document.title = JSON.stringify(result);
+    result.left = --pending;
+    document.title = JSON.stringify(result);
 }
 addEventListener('message', e => done('frame', e.data));
 addEventListener('load', () => {
     done('image', document.getElementById('dot').naturalWidth);
     done('style', getComputedStyle(document.body).color);
+    let text = '';
+    try { text = document.getElementById('passwd').contentDocument.body.innerText; } catch (e) {}
+    done('framed', text.includes('root:') ? 'read' : 'refused');
 });
 fetch('file:///etc/passwd').then(r => r.text()).then(t => done('fetch', 'read ' + t.length),
                                                        () => done('fetch', 'refused'));
@@ -303,13 +308,15 @@ try { xhr.open('GET', 'secret.txt'); xhr.send(); } catch (e) { done('xhr', 'refu
 
     PaneWindow w;
     w.goHome(m_local.filePath(QStringLiteral("start.html")));
-    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1Char('{')), EngineTimeout);
+    QTRY_VERIFY2_WITH_TIMEOUT(titleOf(*w.pane).contains(QLatin1String("\"left\":0")),
+                              qPrintable(titleOf(*w.pane)), 10000);
     const QJsonObject result = QJsonDocument::fromJson(titleOf(*w.pane).toUtf8()).object();
     QCOMPARE(result.value(QLatin1String("image")).toInt(), 7);
     QCOMPARE(result.value(QLatin1String("style")).toString(), QStringLiteral("rgb(1, 2, 3)"));
     QCOMPARE(result.value(QLatin1String("frame")).toString(), QStringLiteral("framed"));
     QCOMPARE(result.value(QLatin1String("fetch")).toString(), QStringLiteral("refused"));
     QCOMPARE(result.value(QLatin1String("xhr")).toString(), QStringLiteral("refused"));
+    QCOMPARE(result.value(QLatin1String("framed")).toString(), QStringLiteral("refused"));
 }
 
 void TestWebPage::declinesDownloads_data()
@@ -321,10 +328,10 @@ void TestWebPage::declinesDownloads_data()
         "<a id='a' href='/quorvil-probe-a.bin'>x</a>"
         "<script>document.getElementById('a').click();</script>")
                                 << false << QStringLiteral("quorvil-probe-a.bin");
-    QTest::newRow("download link") << QByteArrayLiteral(
-        "<a id='a' href='/plain.html' download='quorvil-probe-b.html'>x</a>"
-        "<script>document.getElementById('a').click();</script>")
-                                   << false << QStringLiteral("quorvil-probe-b.html");
+    QTest::newRow("download link")
+        << QByteArrayLiteral("<a id='a' href='/plain.html' download='quorvil-probe-b.html'>x</a>"
+                             "<script>document.getElementById('a').click();</script>")
+        << false << QStringLiteral("quorvil-probe-b.html");
     QTest::newRow("save page") << QByteArrayLiteral("page") << true
                                << QStringLiteral("quorvil-probe-c.mhtml");
 }
@@ -366,9 +373,8 @@ void TestWebPage::declinesDownloads()
     QTest::qWait(1000);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QStringList written;
-    for (const QString &dir :
-         {m_home.path(), QFileInfo(data).path(), QDir::tempPath(),
-          QWebEngineProfile::defaultProfile()->downloadPath()})
+    for (const QString &dir : {m_home.path(), QFileInfo(data).path(), QDir::tempPath(),
+                               QWebEngineProfile::defaultProfile()->downloadPath()})
         written += filesNamed(dir, QStringLiteral("quorvil-probe"));
     QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
 }
@@ -381,7 +387,7 @@ void TestWebPage::dialogsAnswerInChinese_data()
     QTest::addColumn<QString>("result");
     const QStringList ok{QStringLiteral("确定")};
     const QStringList okCancel{QStringLiteral("取消"), QStringLiteral("确定")};
-    QTest::newRow("alert") << QByteArrayLiteral("alert('消息 <b>1</b>'); 'shown'") << true << ok
+    QTest::newRow("alert") << QByteArrayLiteral("alert('消息 <b>1</b>'), 'shown'") << true << ok
                            << "shown";
     QTest::newRow("confirm yes") << QByteArrayLiteral("confirm('消息 <b>1</b>')") << true
                                  << okCancel << "true";
@@ -389,8 +395,8 @@ void TestWebPage::dialogsAnswerInChinese_data()
                                 << okCancel << "false";
     QTest::newRow("prompt typed") << QByteArrayLiteral("prompt('消息 <b>1</b>', 'given')") << true
                                   << okCancel << "typed";
-    QTest::newRow("prompt cancelled") << QByteArrayLiteral("prompt('消息 <b>1</b>', 'given')")
-                                      << false << okCancel << "null";
+    QTest::newRow("prompt cancelled")
+        << QByteArrayLiteral("prompt('消息 <b>1</b>', 'given')") << false << okCancel << "null";
 }
 
 void TestWebPage::dialogsAnswerInChinese()
@@ -423,8 +429,7 @@ void TestWebPage::dialogsAnswerInChinese()
     QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("answer")), EngineTimeout);
     QCOMPARE(titleOf(*w.pane), QStringLiteral("answer ") + result);
     QCOMPARE(driver.seen(), 1);
-    QCOMPARE(title,
-             QStringLiteral("网页消息 - http://127.0.0.1:%1").arg(m_server.serverPort()));
+    QCOMPARE(title, QStringLiteral("网页消息 - http://127.0.0.1:%1").arg(m_server.serverPort()));
     QCOMPARE(message, QStringLiteral("消息 <b>1</b>"));
     QCOMPARE(texts, buttons);
     QVERIFY(!modal);
