@@ -26,7 +26,10 @@ built=$SECONDS
 
 # abort_on_error and halt_on_error turn the first report into a crash of the
 # test, so CTest counts it as failed; exitcode covers the leak check at exit.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:exitcode=23:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:print_summary=1"
+# intercept_strndup=0: libxkbcommon-x11 (Debian 12) hands X's unterminated
+# keymap names to strndup, which ASan's check reads past; the program itself
+# calls no strndup. Without it no test on the xcb platform can start.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:exitcode=23:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:print_summary=1:intercept_strndup=0"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:report_error_type=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 

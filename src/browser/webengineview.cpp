@@ -105,10 +105,13 @@ void WebEngineView::probeRenderer()
     }
     m_probing = true;
     const int probe = ++m_probe;
-    const QPointer<WebEngineView> self(this);
+    // The page answers pending scripts when it is destroyed, which happens
+    // after this view's own destructor has run: the token tells.
+    const std::weak_ptr<const bool> alive = m_alive;
+    WebEngineView *self = this;
     m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                          [self, probe](const QVariant &) {
-                              if (!self || self->m_probe != probe || !self->m_probing)
+                          [alive, self, probe](const QVariant &) {
+                              if (alive.expired() || self->m_probe != probe || !self->m_probing)
                                   return;
                               self->m_probing = false;
                               self->m_probeTimer.stop();

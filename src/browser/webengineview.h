@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -49,6 +50,7 @@ private:
     void handleFullScreen(QWebEngineFullScreenRequest request);
 
     Handlers m_handlers;
+    const std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
     WebPage *m_page = nullptr;
 
     std::optional<Destination> m_pending;
