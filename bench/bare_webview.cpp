@@ -1,14 +1,48 @@
-// The least a Qt WebEngine program costs to show a page on a click: a window
-// with a button where the browser has its house; the first click creates one
-// QWebEngineView and loads the page, every later click loads it again.
+// The least a Qt WebEngine program costs to show a page from its start: one
+// QWebEngineView at the browser's client size that loads the page before it
+// is shown. Every later click on the page loads it again (the warm figure).
 #include <QApplication>
-#include <QPushButton>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QWebEngineView>
-#include <QWidget>
 
 #include <cstdio>
 #include <unistd.h>
+
+namespace {
+
+// Mouse events reach the engine's own child widget, not the view.
+class ReloadOnClick : public QObject
+{
+public:
+    ReloadOnClick(QWebEngineView *view, QUrl url)
+        : m_view(view)
+        , m_url(std::move(url))
+    { }
+
+protected:
+    // A release travels up the widget tree and passes the filter once per
+    // widget; its timestamp tells one click from the next.
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto stamp = static_cast<QMouseEvent *>(event)->timestamp();
+            if (stamp != m_lastClick) {
+                m_lastClick = stamp;
+                m_view->load(m_url);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWebEngineView *m_view;
+    QUrl m_url;
+    quint64 m_lastClick = 0;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -26,20 +60,12 @@ int main(int argc, char *argv[])
     }
     const QUrl url = QUrl::fromUserInput(QString::fromLocal8Bit(argv[1]));
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("bare webview"));
-    window.setFixedSize(970, 634);
-    QPushButton home(&window);
-    home.setGeometry(8, 8, 30, 30);
-    QWebEngineView *view = nullptr;
-    QObject::connect(&home, &QPushButton::clicked, &window, [&] {
-        if (!view) {
-            view = new QWebEngineView(&window);
-            view->setGeometry(8, 120, 953, 489);
-            view->show();
-        }
-        view->load(url);
-    });
-    window.show();
+    QWebEngineView view;
+    view.setWindowTitle(QStringLiteral("bare webview"));
+    view.setFixedSize(970, 634);
+    ReloadOnClick reload(&view, url);
+    app.installEventFilter(&reload);
+    view.load(url);
+    view.show();
     return app.exec();
 }
