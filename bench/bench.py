@@ -139,15 +139,26 @@ def process_tree(pid):
     return tree
 
 
-def pss_of(pid):
+def rollup_of(pid, field="Pss:"):
     try:
         with open(f"/proc/{pid}/smaps_rollup") as f:
             for line in f:
-                if line.startswith("Pss:"):
+                if line.startswith(field):
                     return int(line.split()[1])
     except OSError:
         pass
     return 0
+
+
+def pss_of(pid):
+    return rollup_of(pid)
+
+
+def dirty_kib(pid):
+    """Private_Dirty of pid and its descendants: the memory written by the
+    programs themselves, which, unlike PSS, does not move when other
+    processes on the machine map or unmap the same libraries."""
+    return sum(rollup_of(p, "Private_Dirty:") for p in process_tree(pid))
 
 
 def pss_kib(pid):
@@ -575,7 +586,7 @@ def table(s, growth, notes):
     ratio_row("warm Home, click → onload (vs bare view's reload)", "warm Home", o["warm Home"],
               view["warm Home"], None, rows, misses)
     kept = sum(o["window kept"])
-    ok = kept == len(o["window kept"])
+    ok = kept == len(o["window kept"]) > 0
     if not ok:
         misses.append("native window at the first Home")
     rows.append(f"| the main window's native window at the first Home | kept in {kept} of "
@@ -651,7 +662,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--quick", action="store_true",
                     help="one round, no warm-up round, a short growth run; docs untouched")
-    ap.add_argument("--runs", type=int, default=9, help="rounds (default 9)")
+    ap.add_argument("--runs", type=int, default=9, help="rounds (default 9; 0: the growth run only)")
     ap.add_argument("--no-build", action="store_true", help="use what build-bench holds")
     ap.add_argument("--build-only", action="store_true", help="build build-bench and stop")
     ap.add_argument("--no-growth", action="store_true", help="leave out the growth run")
@@ -662,7 +673,7 @@ def main():
     global BROWSER
     if args.browser:
         BROWSER = os.path.abspath(args.browser)
-    runs = 1 if args.quick else max(args.runs, 1)
+    runs = 1 if args.quick else max(args.runs, 0)
 
     if not args.no_build:
         print("building into build-bench ...", flush=True)
@@ -708,7 +719,7 @@ def main():
 
     growth = None
     try:
-        if not args.quick:
+        if not args.quick and runs:
             print("warm-up round (not counted) ...", flush=True)
             one_round(False)
         for i in range(runs):

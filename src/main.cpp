@@ -4,6 +4,7 @@
 #include "main_window/form1.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 
 int main(int argc, char *argv[])
 {
@@ -11,6 +12,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Application::installLocale(app);
     Accessibility::install();
+    // The style caches the pictures of its controls under the palette they
+    // were drawn with, and every window loaded afresh brings new palettes:
+    // with the default 10 MiB the cache grew with every About window, prompt
+    // and debug panel. What one set of windows draws fits well within this.
+    QPixmapCache::setCacheLimit(512);
 
     // The program runs while any of its windows is loaded, shown or not.
     app.setQuitOnLastWindowClosed(false);
