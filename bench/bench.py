@@ -431,9 +431,8 @@ def about_path(prog, env, origin):
     time.sleep(0.1)
 
 
-def run_growth(display, home_url, log, first, last, paths):
-    """Memory and warm Home time as Home is clicked again and again, then
-    memory as the About/prompt/panel path is taken again and again."""
+def run_growth(display, home_url, log, first, last):
+    """Memory and warm Home time as Home is clicked again and again."""
     with Run(display, home_url) as run:
         prog = Program([BROWSER], run.env)
         try:
@@ -451,19 +450,28 @@ def run_growth(display, home_url, log, first, last, paths):
                 times.append((t1 - started) * 1e3)
                 if i in (first, last):
                     time.sleep(SETTLE)
-                    marks[i] = pss_split(prog.pid)
+                    marks[i] = (*pss_split(prog.pid), dirty_kib(prog.pid))
                 else:
                     time.sleep(max(0.0, HOME_PACE - (time.monotonic() - started)))
-            about_path(prog, run.env, origin)
+            return {"times": times, "marks": marks, "first": first, "last": last}
+        finally:
+            prog.stop()
+
+
+def run_about(display, home_url, paths):
+    """Memory as the About/prompt/panel path is taken again and again, in a
+    program whose engine never starts (so that only the path counts)."""
+    with Run(display, home_url) as run:
+        prog = Program([BROWSER], run.env)
+        try:
+            about_path(prog, run.env, prog.origin)
             time.sleep(SETTLE)
-            after_one = pss_kib(prog.pid)
+            before = (pss_kib(prog.pid), dirty_kib(prog.pid))
             for _ in range(paths):
-                about_path(prog, run.env, origin)
+                about_path(prog, run.env, prog.origin)
             time.sleep(SETTLE)
-            after_all = pss_kib(prog.pid)
-            before_paths = sum(marks[last])
-            return {"times": times, "marks": marks, "before paths": before_paths,
-                    "after one path": after_one, "after paths": after_all}
+            after = (pss_kib(prog.pid), dirty_kib(prog.pid))
+            return {"paths": paths, "before": before, "after": after}
         finally:
             prog.stop()
 
@@ -559,7 +567,7 @@ def ratio_row(label, figure, ours, other, target, rows, misses):
     rows.append(f"| {label} | {spread(figure, ours)} | {spread(figure, other)} | {r:.2f} | {tgt} | {verdict} |")
 
 
-def table(s, growth, notes):
+def table(s, growth, about):
     rows = ["| figure | ours: median (min–max) | baseline: median (min–max) | ratio | target | met |",
             "|---|---|---|---|---|---|"]
     misses = []
@@ -600,7 +608,8 @@ def table(s, growth, notes):
                           figure, s[name][figure], base[figure], None, rows, misses)
     if growth:
         first, last = growth["first"], growth["last"]
-        a, b = sum(growth["marks"][first]), sum(growth["marks"][last])
+        m1, m2 = growth["marks"][first], growth["marks"][last]
+        a, b = m1[0] + m1[1], m2[0] + m2[1]
         r = b / a
         ok = r <= 1.05
         if not ok:
@@ -608,26 +617,37 @@ def table(s, growth, notes):
         rows.append(f"| PSS after {last} Home clicks (vs after {first}) | {fmt('memory', b)} | "
                     f"{fmt('memory', a)} | {r:.3f} | ≤ 1.05 | "
                     f"{'yes' if ok else '**NO** (by %.1f %%)' % ((r / 1.05 - 1) * 100)} |")
-        for label, idx in (("browser process", 0), ("engine helpers", 1)):
-            rows.append(f"| … of it the {label} | {fmt('memory', growth['marks'][last][idx])} | "
-                        f"{fmt('memory', growth['marks'][first][idx])} | "
-                        f"{growth['marks'][last][idx] / max(growth['marks'][first][idx], 1):.3f} | – | context |")
-        t = growth["times"]
-        early, late = t[:20], t[-20:]
-        ratio_row(f"warm Home, last 20 of {last} clicks (vs first 20)", "warm Home", late, early, 1.10,
-                  rows, misses)
-        added = growth["after paths"] - growth["after one path"]
-        ok = added < 1024
+        for label, idx in (("PSS of the browser process", 0), ("PSS of the engine helpers", 1)):
+            rows.append(f"| … {label} | {fmt('memory', m2[idx])} | {fmt('memory', m1[idx])} | "
+                        f"{m2[idx] / max(m1[idx], 1):.3f} | – | context |")
+        r = m2[2] / max(m1[2], 1)
+        ok = r <= 1.05
         if not ok:
-            misses.append(f"About/prompt/panel path {growth['paths']} times")
-        rows.append(f"| About/prompt/panel path {growth['paths']} more times: PSS added | "
-                    f"{added / 1024:+.2f} MiB | after the first path {fmt('memory', growth['after one path'])} "
-                    f"(before it {fmt('memory', growth['before paths'])}) | – | < 1 MiB | "
+            misses.append(f"private dirty memory after {last} Home clicks")
+        rows.append(f"| private dirty memory of the tree after {last} Home clicks (vs after {first}) | "
+                    f"{fmt('memory', m2[2])} | {fmt('memory', m1[2])} | {r:.3f} | ≤ 1.05 | "
+                    f"{'yes' if ok else '**NO** (by %.1f %%)' % ((r / 1.05 - 1) * 100)} |")
+        t = growth["times"]
+        ratio_row(f"warm Home, last 20 of {last} clicks (vs first 20)", "warm Home", t[-20:], t[:20], 1.10,
+                  rows, misses)
+    if about:
+        (p1, d1), (p2, d2) = about["before"], about["after"]
+        ok = p2 - p1 < 1024
+        if not ok:
+            misses.append(f"About/prompt/panel path {about['paths']} times")
+        rows.append(f"| About/prompt/panel path {about['paths']} more times: PSS added | {(p2 - p1) / 1024:+.2f} MiB "
+                    f"(to {fmt('memory', p2)}) | after the first path {fmt('memory', p1)} | – | < 1 MiB | "
                     f"{'yes' if ok else '**NO**'} |")
+        ok = d2 - d1 < 1024
+        if not ok:
+            misses.append(f"private dirty memory, About/prompt/panel path {about['paths']} times")
+        rows.append(f"| … private dirty memory added | {(d2 - d1) / 1024:+.2f} MiB (to {fmt('memory', d2)}) | "
+                    f"after the first path {fmt('memory', d1)} | – | < 1 MiB | {'yes' if ok else '**NO**'} |")
     return "\n".join(rows), misses
 
 
 def samples_text(s, growth):
+    """Every sample, and the warm Home times of the growth run."""
     lines = []
     for name, figs in s.items():
         for figure, values in figs.items():
@@ -717,7 +737,7 @@ def main():
                     result.pop("start-up")  # start-up comes from the idle run
                 record(name, result)
 
-    growth = None
+    growth = about = None
     try:
         if not args.quick and runs:
             print("warm-up round (not counted) ...", flush=True)
@@ -727,15 +747,16 @@ def main():
             one_round(True)
         if not args.no_growth:
             first, last, paths = (20, 60, 5) if args.quick else (100, 600, 50)
-            print(f"growth run: {last} Home clicks, then the About path {paths + 1} times ...", flush=True)
-            growth = run_growth(display, home_url, log, first, last, paths)
-            growth.update(first=first, last=last, paths=paths)
+            print(f"growth run: {last} Home clicks ...", flush=True)
+            growth = run_growth(display, home_url, log, first, last)
+            print(f"the About/prompt/panel path {paths + 1} times ...", flush=True)
+            about = run_about(display, home_url, paths)
     finally:
         xvfb.terminate()
         xvfb.wait()
         server.shutdown()
 
-    text, misses = table(s, growth, [])
+    text, misses = table(s, growth, about)
     finished = datetime.datetime.now(datetime.timezone.utc)
     host["load after"] = "%.1f %.1f %.1f" % os.getloadavg()
     header = (f"Run of {started:%Y-%m-%d %H:%M}–{finished:%H:%M} UTC, {runs} round(s) after a warm-up "

@@ -1,0 +1,147 @@
+#include "app/application.h"
+#include "app/windows.h"
+#include "browser/browserpane.h"
+#include "controls/clicklabel.h"
+#include "main_window/form1.h"
+#include "windowreset.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Whether the main window keeps its native window when the engine's view
+// arrives in it at the first Home. Only a real X server shows the
+// difference (the offscreen platform has no native windows to replace), so
+// the test starts its own Xvfb and skips when none can start.
+class TestNativeWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestNativeWindow(QString noServer)
+        : m_noServer(std::move(noServer))
+    { }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_noServer.isEmpty())
+            QSKIP(qPrintable(m_noServer));
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    }
+    void cleanup() { unloadAllWindows(); }
+
+    void firstHomeKeepsTheMainWindowsNativeWindow()
+    {
+        QTemporaryDir dir;
+        const QString pagePath = dir.filePath(QStringLiteral("home.html"));
+        QFile page(pagePath);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>home</body></html>");
+        page.close();
+        const QString ini = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QStringLiteral("/quorvil/browser.ini");
+        QDir().mkpath(QFileInfo(ini).path());
+        QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("HomePage"), pagePath);
+
+        Windows::instance().Form1.show();
+        Form1 *form = Windows::instance().Form1.ifLoaded();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const WId before = form->internalWinId();
+        QVERIFY(before != 0);
+
+        BrowserPane *web1 = form->pane(QStringLiteral("Web1"));
+        QSignalSpy loaded(web1, &BrowserPane::loadFinished);
+        QTest::mouseClick(form->picture(QStringLiteral("Home")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 60000);
+        QVERIFY(loaded.last().first().toBool());
+        QTest::qWait(200); // the page's first frame reaches the window
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+
+        // Qt 6.4 gives a window its surface type when its native window is
+        // made, and a raster window cannot take the engine's OpenGL drawing:
+        // the first Home replaces it. docs/benchmarks.md lists what each way
+        // around it measured; none keeps start-up and idle memory in bounds.
+        QEXPECT_FAIL("", "the first Home replaces the main window's native window", Continue);
+        QCOMPARE(form->internalWinId(), before);
+        QFile::remove(ini);
+    }
+
+private:
+    QString m_noServer;
+};
+
+namespace {
+
+// An Xvfb of the test's own on the first free display, or why there is none.
+std::unique_ptr<QProcess> startXvfb(QString *why)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        *why = QStringLiteral("Xvfb is not installed");
+        return nullptr;
+    }
+    for (int display = 140; display < 200; ++display) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+        if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+            continue;
+        auto server = std::make_unique<QProcess>();
+        server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server->start(xvfb,
+                      {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server->waitForStarted(5000))
+            continue;
+        for (int i = 0; i < 100 && server->state() == QProcess::Running; ++i) {
+            if (QFile::exists(socket)) {
+                qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
+                return server;
+            }
+            QTest::qSleep(50);
+        }
+        server->kill();
+        server->waitForFinished();
+    }
+    *why = QStringLiteral("no Xvfb could start");
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("etc-xdg")).toUtf8());
+    QString why;
+    std::unique_ptr<QProcess> server = startXvfb(&why);
+    // Without a server the test still runs, offscreen, to say why it skips.
+    qputenv("QT_QPA_PLATFORM", server ? "xcb" : "offscreen");
+    Application::prepareProcess();
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        app.setQuitOnLastWindowClosed(false);
+        TestNativeWindow test(why);
+        QTEST_SET_MAIN_SOURCE_PATH
+        status = QTest::qExec(&test, argc, argv);
+    }
+    if (server) {
+        server->terminate();
+        server->waitForFinished(5000);
+    }
+    return status;
+}
+
+#include "tst_nativewindow.moc"
