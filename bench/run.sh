@@ -15,28 +15,9 @@ need=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-webengine-dev qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk
       libx11-dev libxtst-dev xvfb xauth xdotool python3)
 optional=(falkon surf)
-missing=()
-for pkg in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-absent=()
-for pkg in "${optional[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || absent+=("$pkg")
-done
-if [ ${#absent[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing the context browsers: ${absent[*]}"
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${absent[@]}" ||
-        echo "note: ${absent[*]} could not be installed; their rows are skipped"
-fi
+bash scripts/install-packages.sh "${need[@]}"
+bash scripts/install-packages.sh "${optional[@]}" ||
+    echo "note: ${optional[*]} could not all be installed; the rows of those absent are skipped"
 
 python=python3
 [ -x /usr/bin/python3 ] && python=/usr/bin/python3
