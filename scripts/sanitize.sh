@@ -40,12 +40,20 @@ set +e
 (cd "$build" && ctest --output-on-failure -j "$jobs" -LE engine) 2>&1 | tee "$build/sanitize.log"
 status=${PIPESTATUS[0]}
 (cd "$build" && ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
-    ctest --output-on-failure -j "$jobs" -L engine) 2>&1 | tee -a "$build/sanitize.log"
+    ctest --output-on-failure -j "$jobs" -L engine -LE gl) 2>&1 | tee -a "$build/sanitize.log"
 engine_status=${PIPESTATUS[0]}
+# Tests that draw through X's OpenGL driver (label "gl"): the driver is
+# unloaded before exit, so what it keeps shows as leaks from an unknown
+# module that no suppression can name. They run with every check but that.
+(cd "$build" && ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0:detect_leaks=0" \
+    ctest --output-on-failure -j "$jobs" -L gl) 2>&1 | tee -a "$build/sanitize.log"
+gl_status=${PIPESTATUS[0]}
 set -e
-if [[ $engine_status -ne 0 ]]; then
-    status=$engine_status
-fi
+for s in $engine_status $gl_status; do
+    if [[ $s -ne 0 ]]; then
+        status=$s
+    fi
+done
 
 reports=$(grep -cE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$build/sanitize.log" || true)
 echo
