@@ -253,30 +253,16 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("end");
 
-        QTest::newRow("A, hide the strip") << "A"
-                                           << "Command1"
-                                           << "C";
-        QTest::newRow("A, only page 0") << "A"
-                                        << "Command2"
-                                        << "B";
-        QTest::newRow("B, hide the strip") << "B"
-                                           << "Command1"
-                                           << "D";
-        QTest::newRow("B, all pages") << "B"
-                                      << "Command2"
-                                      << "A";
-        QTest::newRow("C, show the strip") << "C"
-                                           << "Command1"
-                                           << "A";
-        QTest::newRow("C, only page 0 and show") << "C"
-                                                 << "Command2"
-                                                 << "B";
-        QTest::newRow("D, show page 0 alone again") << "D"
-                                                    << "Command1"
-                                                    << "B";
-        QTest::newRow("D, all pages and show") << "D"
-                                               << "Command2"
-                                               << "A";
+        // clang-format off
+        QTest::newRow("A, hide the strip") << "A" << "Command1" << "C";
+        QTest::newRow("A, only page 0") << "A" << "Command2" << "B";
+        QTest::newRow("B, hide the strip") << "B" << "Command1" << "D";
+        QTest::newRow("B, all pages") << "B" << "Command2" << "A";
+        QTest::newRow("C, show the strip") << "C" << "Command1" << "A";
+        QTest::newRow("C, only page 0 and show") << "C" << "Command2" << "B";
+        QTest::newRow("D, show page 0 alone again") << "D" << "Command1" << "B";
+        QTest::newRow("D, all pages and show") << "D" << "Command2" << "A";
+        // clang-format on
     }
 
     void tabStripToggles()
@@ -303,10 +289,10 @@ private slots:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
-        QTest::newRow("only page 0") << "A"
-                                     << "B";
-        QTest::newRow("all pages") << "B"
-                                   << "A";
+        // clang-format off
+        QTest::newRow("only page 0") << "A" << "B";
+        QTest::newRow("all pages") << "B" << "A";
+        // clang-format on
     }
 
     void command2ShowsPageZeroInBothRows()
@@ -366,24 +352,14 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("end");
 
-        QTest::newRow("P, unlock") << "P"
-                                   << "Command3"
-                                   << "Q";
-        QTest::newRow("Q, lock") << "Q"
-                                 << "Command3"
-                                 << "R";
-        QTest::newRow("Q, restore") << "Q"
-                                    << "Command5"
-                                    << "S";
-        QTest::newRow("R, unlock") << "R"
-                                   << "Command3"
-                                   << "Q";
-        QTest::newRow("R, restore") << "R"
-                                    << "Command5"
-                                    << "P";
-        QTest::newRow("S, lock again") << "S"
-                                       << "Command3"
-                                       << "R";
+        // clang-format off
+        QTest::newRow("P, unlock") << "P" << "Command3" << "Q";
+        QTest::newRow("Q, lock") << "Q" << "Command3" << "R";
+        QTest::newRow("Q, restore") << "Q" << "Command5" << "S";
+        QTest::newRow("R, unlock") << "R" << "Command3" << "Q";
+        QTest::newRow("R, restore") << "R" << "Command5" << "P";
+        QTest::newRow("S, lock again") << "S" << "Command3" << "R";
+        // clang-format on
     }
 
     void lockToggles()
@@ -621,14 +597,12 @@ private slots:
     {
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("button");
-        QTest::newRow("A, Command1") << "A"
-                                     << "Command1";
-        QTest::newRow("C, Command1") << "C"
-                                     << "Command1";
-        QTest::newRow("A, Command2") << "A"
-                                     << "Command2";
-        QTest::newRow("D, Command2") << "D"
-                                     << "Command2";
+        // clang-format off
+        QTest::newRow("A, Command1") << "A" << "Command1";
+        QTest::newRow("C, Command1") << "C" << "Command1";
+        QTest::newRow("A, Command2") << "A" << "Command2";
+        QTest::newRow("D, Command2") << "D" << "Command2";
+        // clang-format on
     }
 
     void failingStripWriteKeepsTheCaptions()

@@ -113,45 +113,21 @@ void TestAccessibility::namesAndDescriptions_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("Home") << "Form1"
-                          << "Home"
-                          << "主页";
-    QTest::newRow("Image1") << "Form1"
-                            << "Image1"
-                            << "刷新";
-    QTest::newRow("Image2") << "Form1"
-                            << "Image2"
-                            << "后退";
-    QTest::newRow("Image3") << "Form1"
-                            << "Image3"
-                            << "前进";
-    QTest::newRow("set") << "Form1"
-                         << "set"
-                         << "设置";
-    QTest::newRow("homeset") << "Form1"
-                             << "homeset"
-                             << "主页";
-    QTest::newRow("info") << "Form1"
-                          << "info"
-                          << "关于";
-    QTest::newRow("cmdOK") << "frmAbout"
-                           << "cmdOK"
-                           << "确定";
-    QTest::newRow("picIcon") << "frmAbout"
-                             << "picIcon"
-                             << "应用程序图标";
-    QTest::newRow("mem1") << "Form1"
-                          << "mem1"
-                          << "主页锁";
-    QTest::newRow("mem2") << "Form1"
-                          << "mem2"
-                          << "状态栏二";
-    QTest::newRow("mem3") << "Form1"
-                          << "mem3"
-                          << "状态栏三";
-    QTest::newRow("mem4") << "Form1"
-                          << "mem4"
-                          << "关于计数器";
+    // clang-format off
+    QTest::newRow("Home") << "Form1" << "Home" << "主页";
+    QTest::newRow("Image1") << "Form1" << "Image1" << "刷新";
+    QTest::newRow("Image2") << "Form1" << "Image2" << "后退";
+    QTest::newRow("Image3") << "Form1" << "Image3" << "前进";
+    QTest::newRow("set") << "Form1" << "set" << "设置";
+    QTest::newRow("homeset") << "Form1" << "homeset" << "主页";
+    QTest::newRow("info") << "Form1" << "info" << "关于";
+    QTest::newRow("cmdOK") << "frmAbout" << "cmdOK" << "确定";
+    QTest::newRow("picIcon") << "frmAbout" << "picIcon" << "应用程序图标";
+    QTest::newRow("mem1") << "Form1" << "mem1" << "主页锁";
+    QTest::newRow("mem2") << "Form1" << "mem2" << "状态栏二";
+    QTest::newRow("mem3") << "Form1" << "mem3" << "状态栏三";
+    QTest::newRow("mem4") << "Form1" << "mem4" << "关于计数器";
+    // clang-format on
 }
 
 // What a screen reader asks for: the widget's accessible interface, not the

@@ -45,22 +45,16 @@ void TestFileSearch::finds_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("found");
 
-    QTest::newRow("ordinary file") << "Shared Tools/MSINFO32.EXE"
-                                   << "MSINFO32.EXE";
-    QTest::newRow("doubled separator") << "Shared Tools//MSINFO32.EXE"
-                                       << "MSINFO32.EXE";
-    QTest::newRow("link to an ordinary file") << "Shared Tools/link.exe"
-                                              << "link.exe";
-    QTest::newRow("missing file") << "Shared Tools/absent.exe"
-                                  << "";
-    QTest::newRow("other case") << "Shared Tools/msinfo32.exe"
-                                << "";
-    QTest::newRow("folder") << "Shared Tools/Folder"
-                            << "";
-    QTest::newRow("dangling link") << "Shared Tools/dangling.exe"
-                                   << "";
-    QTest::newRow("below a file") << "Shared Tools/MSINFO32.EXE/MSINFO32.EXE"
-                                  << "";
+    // clang-format off
+    QTest::newRow("ordinary file") << "Shared Tools/MSINFO32.EXE" << "MSINFO32.EXE";
+    QTest::newRow("doubled separator") << "Shared Tools//MSINFO32.EXE" << "MSINFO32.EXE";
+    QTest::newRow("link to an ordinary file") << "Shared Tools/link.exe" << "link.exe";
+    QTest::newRow("missing file") << "Shared Tools/absent.exe" << "";
+    QTest::newRow("other case") << "Shared Tools/msinfo32.exe" << "";
+    QTest::newRow("folder") << "Shared Tools/Folder" << "";
+    QTest::newRow("dangling link") << "Shared Tools/dangling.exe" << "";
+    QTest::newRow("below a file") << "Shared Tools/MSINFO32.EXE/MSINFO32.EXE" << "";
+    // clang-format on
 }
 
 void TestFileSearch::finds()
@@ -90,14 +84,12 @@ void TestFileSearch::absolutePathNamesTheSearchedFile_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("found");
-    QTest::newRow("bare name") << "MSINFO32.EXE"
-                               << "";
-    QTest::newRow("relative") << "Shared Tools/MSINFO32.EXE"
-                              << "MSINFO32.EXE";
-    QTest::newRow("dot and doubled separator") << "./Shared Tools//MSINFO32.EXE"
-                                               << "MSINFO32.EXE";
-    QTest::newRow("link, then up") << "up/../MSINFO32.EXE"
-                                   << "MSINFO32.EXE";
+    // clang-format off
+    QTest::newRow("bare name") << "MSINFO32.EXE" << "";
+    QTest::newRow("relative") << "Shared Tools/MSINFO32.EXE" << "MSINFO32.EXE";
+    QTest::newRow("dot and doubled separator") << "./Shared Tools//MSINFO32.EXE" << "MSINFO32.EXE";
+    QTest::newRow("link, then up") << "up/../MSINFO32.EXE" << "MSINFO32.EXE";
+    // clang-format on
 }
 
 // Taken from another working directory, the absolute path still names the

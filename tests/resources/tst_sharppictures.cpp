@@ -80,22 +80,16 @@ void TestSharpPictures::picture_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("art");
 
-    QTest::newRow("Home") << false << "Home"
-                          << "home";
-    QTest::newRow("reload") << false << "Image1"
-                            << "reload";
-    QTest::newRow("back") << false << "Image2"
-                          << "back";
-    QTest::newRow("forward") << false << "Image3"
-                             << "forward";
-    QTest::newRow("gear") << false << "set"
-                          << "gear";
-    QTest::newRow("menu's home") << false << "homeset"
-                                 << "home";
-    QTest::newRow("menu's About") << false << "info"
-                                  << "info";
-    QTest::newRow("About's icon") << true << "picIcon"
-                                  << "emblem";
+    // clang-format off
+    QTest::newRow("Home") << false << "Home" << "home";
+    QTest::newRow("reload") << false << "Image1" << "reload";
+    QTest::newRow("back") << false << "Image2" << "back";
+    QTest::newRow("forward") << false << "Image3" << "forward";
+    QTest::newRow("gear") << false << "set" << "gear";
+    QTest::newRow("menu's home") << false << "homeset" << "home";
+    QTest::newRow("menu's About") << false << "info" << "info";
+    QTest::newRow("About's icon") << true << "picIcon" << "emblem";
+    // clang-format on
 }
 
 void TestSharpPictures::picture()
