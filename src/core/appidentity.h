@@ -21,7 +21,7 @@ public:
     static qint16 major();
     static qint16 minor();
     static qint16 revision();
-    static QString versionText(); // "3.0.0"
+    static QString versionText(); // "major.minor.revision"
     // The application icon, as the main window and the debug panel show it.
     static QIcon icon();
 
