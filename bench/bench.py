@@ -7,7 +7,6 @@ Run through bench/run.sh, which installs what it needs first.
 """
 
 import argparse
-import ctypes
 import datetime
 import http.server
 import os
@@ -24,6 +23,8 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import closewindow  # noqa: E402  (the close box's message, shared with the tests)
 BUILD = os.path.join(ROOT, "build-bench")
 BASE_BUILD = os.path.join(BUILD, "baselines")
 BROWSER = os.path.join(BUILD, "src", "quorvil")
@@ -304,37 +305,8 @@ def click_house(env, log, origin, pause=0.1):
 
 def close_window(env, window):
     """Sends WM_DELETE_WINDOW, as a window manager's close box does."""
-    x = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                             ctypes.c_void_p]
-    x.XFlush.argtypes = [ctypes.c_void_p]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                    ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):
-        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    display = x.XOpenDisplay(env["DISPLAY"].encode())
-    if not display:
+    if not closewindow.close_window(window, env["DISPLAY"]):
         raise RuntimeError("cannot open the display")
-    event = Event()
-    event.client.type = 33  # ClientMessage
-    event.client.window = int(window)
-    event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.client.format = 32
-    event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    x.XSendEvent(display, event.client.window, 0, 0, ctypes.byref(event))
-    x.XFlush(display)
-    x.XCloseDisplay(display)
 
 
 # --- one run of each program ------------------------------------------------

@@ -25,13 +25,15 @@ class Event(ctypes.Union):
     _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def close_window(window):
-    display = x.XOpenDisplay(None)
+def close_window(window, display_name=None):
+    """Sends WM_DELETE_WINDOW to window on the named display ($DISPLAY when
+    none is named); True when it was sent."""
+    display = x.XOpenDisplay(display_name.encode() if display_name else None)
     if not display:
         return False
     event = Event()
     event.client.type = 33  # ClientMessage
-    event.client.window = window
+    event.client.window = int(window)
     event.client.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
     event.client.format = 32
     event.client.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
