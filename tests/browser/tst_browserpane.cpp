@@ -1,5 +1,6 @@
 #include "browser/browserpane.h"
 #include "browser/homepage.h"
+#include "homesetting.h"
 #include "shownpane.h"
 
 #include "testmain.h"
@@ -8,7 +9,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -83,21 +83,6 @@ bool engineLibraryMapped()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
-}
-
-void setHomePage(const QString *value)
-{
-    QSettings settings(HomePage::settingsFile(), QSettings::IniFormat);
-    if (value)
-        settings.setValue(QStringLiteral("HomePage"), *value);
-    else
-        settings.remove(QStringLiteral("HomePage"));
-    settings.sync();
-}
-
-void setHomePage(const QString &value)
-{
-    setHomePage(&value);
 }
 
 } // namespace

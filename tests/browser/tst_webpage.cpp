@@ -3,6 +3,7 @@
 #include "browser/browserpane.h"
 #include "browser/homepage.h"
 #include "controls/clicklabel.h"
+#include "homesetting.h"
 #include "localhttpserver.h"
 #include "main_window/form1.h"
 #include "testmain.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,13 +32,6 @@
 namespace {
 
 constexpr int EngineTimeout = 30000;
-
-void setHomePage(const QString &value)
-{
-    QSettings settings(HomePage::settingsFile(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("HomePage"), value);
-    settings.sync();
-}
 
 QWebEngineView *viewOf(const QWidget &pane)
 {

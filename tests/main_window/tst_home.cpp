@@ -3,15 +3,13 @@
 #include "controls/clicklabel.h"
 #include "controls/tabstrip.h"
 #include "controls/textbox.h"
+#include "homesetting.h"
 #include "main_window/form1.h"
 #include "testmain.h"
 #include "windowreset.h"
+#include "writefile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,17 +131,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pagePath = dir.filePath(QStringLiteral("home.html"));
-        QFile page(pagePath);
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write("<html><head><title>quorvil home test</title></head><body>home</body></html>");
-        page.close();
-        const QString ini = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/quorvil/browser.ini");
-        QDir().mkpath(QFileInfo(ini).path());
-        {
-            QSettings settings(ini, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("HomePage"), pagePath);
-        }
+        QVERIFY(writeFile(pagePath,
+                          "<html><head><title>quorvil home test</title></head>"
+                          "<body>home</body></html>"));
+        setHomePage(pagePath);
 
         BrowserPane *web1 = m_form->pane(QStringLiteral("Web1"));
         QSignalSpy loaded(web1, &BrowserPane::loadFinished);
@@ -153,7 +144,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 60000);
         QCOMPARE(loaded.last().first().toBool(), true);
         QCOMPARE(web1->url(), QUrl::fromLocalFile(pagePath));
-        QFile::remove(ini);
+        setHomePage(nullptr);
     }
 };
 

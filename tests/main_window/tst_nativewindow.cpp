@@ -2,14 +2,14 @@
 #include "app/windows.h"
 #include "browser/browserpane.h"
 #include "controls/clicklabel.h"
+#include "homesetting.h"
 #include "main_window/form1.h"
 #include "windowreset.h"
+#include "writefile.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -43,14 +43,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pagePath = dir.filePath(QStringLiteral("home.html"));
-        QFile page(pagePath);
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.write("<html><body>home</body></html>");
-        page.close();
-        const QString ini = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/quorvil/browser.ini");
-        QDir().mkpath(QFileInfo(ini).path());
-        QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("HomePage"), pagePath);
+        QVERIFY(writeFile(pagePath, "<html><body>home</body></html>"));
+        setHomePage(pagePath);
 
         Windows::instance().Form1.show();
         Form1 *form = Windows::instance().Form1.ifLoaded();
@@ -72,7 +66,7 @@ private slots:
         // around it measured; none keeps start-up and idle memory in bounds.
         QEXPECT_FAIL("", "the first Home replaces the main window's native window", Continue);
         QCOMPARE(form->internalWinId(), before);
-        QFile::remove(ini);
+        setHomePage(nullptr);
     }
 
 private:
