@@ -67,10 +67,7 @@ void TestForm2::cleanup()
 
 void TestForm2::enterDebugMode()
 {
-    field(QStringLiteral("mem4"))->setText(QStringLiteral("4"));
-    m_box->enqueue(MsgBox::Yes);
-    Windows::instance().Form1.get()->info_Click();
-    m_box->clear();
+    enterDebugModeAnsweringYes(*m_box);
 }
 
 void TestForm2::panelInitialState_data()

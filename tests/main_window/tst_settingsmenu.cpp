@@ -110,10 +110,7 @@ void TestSettingsMenu::cleanup()
 
 void TestSettingsMenu::enterDebugMode()
 {
-    field(QStringLiteral("mem4"))->setText(QStringLiteral("4"));
-    m_box->enqueue(MsgBox::Yes);
-    mainWindow()->info_Click();
-    m_box->clear();
+    enterDebugModeAnsweringYes(*m_box);
 }
 
 void TestSettingsMenu::gearTogglesTheMenuOnly()

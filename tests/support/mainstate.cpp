@@ -4,6 +4,7 @@
 #include "controls/tabstrip.h"
 #include "controls/textbox.h"
 #include "main_window/form1.h"
+#include "scriptedmsgbox.h"
 
 #include <QTest>
 
@@ -38,4 +39,13 @@ MainState mainState()
     }
     state.stripShown = !main->SSTab1()->isHidden();
     return state;
+}
+
+void enterDebugModeAnsweringYes(ScriptedMsgBox &box)
+{
+    Form1 *main = Windows::instance().Form1.get();
+    main->textBox(QStringLiteral("mem4"))->setText(QStringLiteral("4"));
+    box.enqueue(MsgBox::Yes);
+    main->info_Click();
+    box.clear();
 }

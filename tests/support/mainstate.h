@@ -20,3 +20,9 @@ char *toString(const MainState &state);
 
 // The state of the loaded main window; loads it if needed.
 MainState mainState();
+
+class ScriptedMsgBox;
+
+// The short way into debug mode: mem4 at 4, so the next About click is the
+// fifth and asks; box answers Yes and is cleared afterwards.
+void enterDebugModeAnsweringYes(ScriptedMsgBox &box);
