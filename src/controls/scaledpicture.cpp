@@ -22,13 +22,9 @@ QString ScaledPicture::doublePath(const QString &path)
 ScaledPicture::ScaledPicture(QLabel *label, const QString &path)
     : QObject(label)
     , m_label(label)
+    , m_path(path)
     , m_single(path)
 {
-    const QString twice = doublePath(path);
-    if (!path.isEmpty() && QFile::exists(twice)) {
-        m_double = QPixmap(twice);
-        m_double.setDevicePixelRatio(2);
-    }
     m_label->installEventFilter(this);
     fit();
 }
@@ -51,12 +47,26 @@ void ScaledPicture::fit()
     m_label->setPixmap(artFor(ratio));
 }
 
+// Read when a screen above 1x first needs it, not at start-up.
+const QPixmap &ScaledPicture::doubleArt()
+{
+    if (!m_doubleRead) {
+        m_doubleRead = true;
+        const QString twice = doublePath(m_path);
+        if (!m_path.isEmpty() && QFile::exists(twice)) {
+            m_double = QPixmap(twice);
+            m_double.setDevicePixelRatio(2);
+        }
+    }
+    return m_double;
+}
+
 // At 1x and 2x the art as it is drawn. Between and above, the 2x art taken
 // to the screen's pixels without smoothing: made smaller it loses less than
 // the 1x art made larger, and smoothing would blur the lines grey.
-QPixmap ScaledPicture::artFor(qreal ratio) const
+QPixmap ScaledPicture::artFor(qreal ratio)
 {
-    if (ratio <= 1.0 || m_double.isNull())
+    if (ratio <= 1.0 || doubleArt().isNull())
         return m_single;
     if (ratio == 2.0)
         return m_double;

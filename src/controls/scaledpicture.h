@@ -31,10 +31,13 @@ protected:
 private:
     ScaledPicture(QLabel *label, const QString &path);
     void fit();
-    QPixmap artFor(qreal ratio) const;
+    const QPixmap &doubleArt();
+    QPixmap artFor(qreal ratio);
 
     QLabel *m_label;
+    QString m_path;
     QPixmap m_single;
     QPixmap m_double;
+    bool m_doubleRead = false;
     qreal m_shownRatio = 0;
 };
