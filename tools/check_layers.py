@@ -3,8 +3,9 @@
 
 Every folder of src/ is a library named quorvil_<folder>; the build writes
 which library links which into layers.txt. A file may include headers of its
-own folder and of the folders whose libraries its library links, directly or
-through others; an include of any other folder runs up a layer or sideways.
+own folder (written without a folder) and of the folders whose libraries its
+library links, directly or through others (written with their folder); an
+include of any other folder runs up a layer or sideways.
 The links themselves must have no cycle.
 
     check_layers.py <src dir> <layers.txt>
@@ -79,7 +80,11 @@ def main():
         allowed = reachable(links, library)
         for included in INCLUDE.findall(path.read_text(encoding="utf-8")):
             if "/" not in included:
-                continue  # a header of the file's own folder
+                # Only a header of the file's own folder goes without one.
+                if not (path.parent / included).is_file():
+                    problems.append(f"{path.relative_to(src)} includes {included} without its "
+                                    f"folder, and {folder} has no such header")
+                continue
             target_folder = included.rsplit("/", 1)[0]
             target = folders.get(target_folder)
             if target is None or target == library:

@@ -1,6 +1,6 @@
 #include "browserpane.h"
 
-#include "browserengine.h"
+#include "engine/browserengine.h"
 #include "homepage.h"
 
 #include <QCoreApplication>

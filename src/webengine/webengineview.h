@@ -1,17 +1,14 @@
 #pragma once
 
-#include "engineview.h"
+#include "engine/engineview.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <QWebEngineView>
 
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QShortcut;
-class QWebEngineFullScreenRequest;
+class DownloadNotice;
+class HungPageWatchdog;
 class QWebEngineProfile;
 class WebPage;
 
@@ -28,9 +25,6 @@ public:
     void showHtml(const QString &html) override;
     QUrl url() const override { return QWebEngineView::url(); }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     // Where the pane is sent: a URL, or a page of the program's own text.
     struct Destination
@@ -40,29 +34,12 @@ private:
     };
 
     void goTo(Destination destination);
-    void probeRenderer();
     void goToPending();
-    bool rendererRunning() const;
-    void rendererHung();
-    void rendererEnded();
     void showDownloadNotice(const QString &fileName);
-    void placeNotice();
-    void handleFullScreen(QWebEngineFullScreenRequest request);
 
     Handlers m_handlers;
-    const std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
     WebPage *m_page = nullptr;
-
+    std::unique_ptr<HungPageWatchdog> m_watchdog;
     std::optional<Destination> m_pending;
-    QTimer m_probeTimer;
-    QTimer m_endTimer;
-    int m_probe = 0;
-    bool m_probing = false;
-    bool m_rendererGone = false;
-
-    QLabel *m_notice = nullptr;
-    QTimer m_noticeTimer;
-
-    QShortcut *m_leaveFullScreen = nullptr;
-    QPointer<QWidget> m_paneWhileFullScreen;
+    DownloadNotice *m_notice = nullptr;
 };

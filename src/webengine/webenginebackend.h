@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browserengine.h"
+#include "engine/browserengine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +18,7 @@ public:
 
 private:
     QWebEngineProfile *profile();
+    static QWebEngineProfile *createProfile();
 
     QPointer<QWebEngineProfile> m_profile;
 };

@@ -1,5 +1,6 @@
 #include "webenginebackend.h"
 
+#include "downloadpolicy.h"
 #include "profilelock.h"
 #include "webengineview.h"
 
@@ -16,8 +17,15 @@ EngineView *WebEngineBackend::createView(QWidget *parent, EngineView::Handlers h
 
 QWebEngineProfile *WebEngineBackend::profile()
 {
-    if (m_profile)
-        return m_profile;
+    if (!m_profile) {
+        m_profile = createProfile();
+        new DownloadPolicy(m_profile);
+    }
+    return m_profile;
+}
+
+QWebEngineProfile *WebEngineBackend::createProfile()
+{
     const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
         + QStringLiteral("/quorvil");
     // Checked before the engine sees the folder: an engine on a folder it
@@ -28,14 +36,13 @@ QWebEngineProfile *WebEngineBackend::profile()
         std::fprintf(stderr, "%s\n", lock->problem().toLocal8Bit().constData());
         delete lock;
         // In memory only, and this instance's own.
-        m_profile = new QWebEngineProfile(QCoreApplication::instance());
-        return m_profile;
+        return new QWebEngineProfile(QCoreApplication::instance());
     }
     // Owned by the application, so it outlives every page of every pane.
-    m_profile = new QWebEngineProfile(QStringLiteral("quorvil"), QCoreApplication::instance());
-    lock->setParent(m_profile);
-    m_profile->setPersistentStoragePath(storage);
-    m_profile->setCachePath(storage + QStringLiteral("/cache"));
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    return m_profile;
+    auto *profile = new QWebEngineProfile(QStringLiteral("quorvil"), QCoreApplication::instance());
+    lock->setParent(profile);
+    profile->setPersistentStoragePath(storage);
+    profile->setCachePath(storage + QStringLiteral("/cache"));
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    return profile;
 }

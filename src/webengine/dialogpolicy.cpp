@@ -1,0 +1,80 @@
+#include "dialogpolicy.h"
+
+#include "javascriptdialog.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QWebEnginePage>
+
+DialogPolicy::DialogPolicy(QWebEnginePage *page, QWidget *view)
+    : QObject(page)
+    , m_view(view)
+{
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        m_thisLoad = 0;
+        m_silenced = false;
+    });
+}
+
+void DialogPolicy::closeAll()
+{
+    for (const QPointer<JavaScriptDialog> &dialog : std::as_const(m_dialogs)) {
+        if (dialog)
+            dialog->reject();
+    }
+}
+
+// The engine waits for the answer, so the dialog runs in a loop of its own;
+// the rest of the program goes on meanwhile, and may close the window, or
+// delete the view, under it.
+bool DialogPolicy::run(int kind, const QUrl &origin, const QString &message,
+                       const QString &defaultValue, QString *result)
+{
+    if (m_silenced || m_refusing || !m_view)
+        return false;
+    QWidget *window = m_view->window();
+    QPointer<JavaScriptDialog> dialog(
+        new JavaScriptDialog(JavaScriptDialog::Kind(kind), origin, message, window));
+    if (++m_thisLoad > 1)
+        dialog->offerSilence();
+    dialog->setPromptText(defaultValue);
+    m_dialogs.append(dialog);
+
+    QEventLoop loop;
+    connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->installEventFilter(this);
+    m_view->setEnabled(false);
+    dialog->show();
+    ++m_depth;
+    loop.exec();
+    --m_depth;
+
+    bool accepted = false;
+    if (dialog) {
+        accepted = dialog->result() == QDialog::Accepted;
+        if (dialog->silenceChosen())
+            m_silenced = true;
+        if (accepted && result)
+            *result = dialog->promptText();
+        delete dialog;
+    }
+    m_dialogs.removeAll(nullptr);
+    if (m_depth == 0) {
+        if (m_view) {
+            m_view->setEnabled(true);
+            m_view->window()->removeEventFilter(this);
+        }
+        emit ended();
+    }
+    return accepted;
+}
+
+// A window that closes takes its page's dialogs with it.
+bool DialogPolicy::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && !event->spontaneous() && m_view
+        && watched == m_view->window())
+        closeAll();
+    return QObject::eventFilter(watched, event);
+}

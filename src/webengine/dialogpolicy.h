@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class JavaScriptDialog;
+class QUrl;
+class QWebEnginePage;
+
+// A page's alert(), confirm(), prompt() and leave-page dialogs. Each stands
+// over the pane's window but blocks only its page; a page cannot trap the
+// user in them: from its second dialog of a load on it may be silenced, the
+// program may close them all, and a window that closes takes them with it.
+class DialogPolicy : public QObject
+{
+    Q_OBJECT
+
+public:
+    DialogPolicy(QWebEnginePage *page, QWidget *view);
+
+    // Runs one dialog to its answer; kind is a JavaScriptDialog::Kind.
+    bool run(int kind, const QUrl &origin, const QString &message, const QString &defaultValue,
+             QString *result);
+
+    bool open() const { return m_depth > 0; }
+    // The page's dialogs answer at once until its next load starts.
+    void silence() { m_silenced = true; }
+    // From now on every dialog answers at once, for good.
+    void refuse() { m_refusing = true; }
+    void closeAll();
+
+signals:
+    // The last open dialog has returned to the engine.
+    void ended();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_view;
+    QList<QPointer<JavaScriptDialog>> m_dialogs;
+    int m_depth = 0;
+    int m_thisLoad = 0;
+    bool m_silenced = false;
+    bool m_refusing = false;
+};

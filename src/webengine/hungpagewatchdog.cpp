@@ -1,0 +1,117 @@
+#include "hungpagewatchdog.h"
+
+#include "dialogpolicy.h"
+#include "webpage.h"
+
+#include <QFile>
+#include <QWebEngineScript>
+
+#include <csignal>
+
+namespace {
+
+// A renderer that does not answer a trivial script within this time is hung.
+constexpr int probeMs = 2000;
+// The longest wait for a renderer that was told to end to be gone.
+constexpr int endMs = 2000;
+
+// Ends a renderer of the engine, and nothing else that may have its number.
+void endRenderer(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (pid > 0 && comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("QtWebEngineProc"))
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+} // namespace
+
+HungPageWatchdog::HungPageWatchdog(WebPage *page)
+    : m_page(page)
+{
+    m_probeTimer.setSingleShot(true);
+    connect(&m_probeTimer, &QTimer::timeout, this, &HungPageWatchdog::hung);
+    m_endTimer.setSingleShot(true);
+    connect(&m_endTimer, &QTimer::timeout, this, &HungPageWatchdog::finish);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &HungPageWatchdog::ended);
+    connect(page, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
+        if (pid > 0)
+            m_rendererGone = false;
+    });
+    // A request that closed the page's dialogs goes on once they have returned.
+    connect(page, &WebPage::dialogsEnded, this, [this] {
+        if (m_requested)
+            QTimer::singleShot(0, this, &HungPageWatchdog::probe);
+    });
+}
+
+void HungPageWatchdog::request()
+{
+    m_requested = true;
+    if (m_page->dialogs()->open()) {
+        releaseDialogs();
+        return;
+    }
+    probe();
+}
+
+void HungPageWatchdog::releaseDialogs()
+{
+    m_page->dialogs()->silence();
+    m_page->dialogs()->closeAll();
+}
+
+void HungPageWatchdog::probe()
+{
+    if (!m_requested || m_probing || m_endTimer.isActive() || m_page->dialogs()->open())
+        return;
+    if (!rendererRunning()) {
+        finish();
+        return;
+    }
+    m_probing = true;
+    const int probe = ++m_probe;
+    const std::weak_ptr<const bool> alive = m_alive;
+    HungPageWatchdog *self = this;
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                          [alive, self, probe](const QVariant &) {
+                              if (alive.expired() || self->m_probe != probe || !self->m_probing)
+                                  return;
+                              self->m_probing = false;
+                              self->m_probeTimer.stop();
+                              self->finish();
+                          });
+    m_probeTimer.start(probeMs);
+}
+
+bool HungPageWatchdog::rendererRunning() const
+{
+    return !m_rendererGone && m_page->renderProcessPid() > 0;
+}
+
+void HungPageWatchdog::hung()
+{
+    m_probing = false;
+    ++m_probe;
+    // A page waiting on its own dialog is not hung.
+    if (m_page->dialogs()->open()) {
+        releaseDialogs();
+        return;
+    }
+    endRenderer(m_page->renderProcessPid());
+    m_endTimer.start(endMs);
+}
+
+void HungPageWatchdog::ended()
+{
+    m_rendererGone = true;
+    if (m_endTimer.isActive())
+        finish();
+}
+
+void HungPageWatchdog::finish()
+{
+    m_endTimer.stop();
+    if (!std::exchange(m_requested, false))
+        return;
+    emit ready();
+}

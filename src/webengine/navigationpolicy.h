@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QWebEnginePage>
+
+// Where a page may go. Web content never opens the program's own pages (the
+// built-in start page and the pages the program shows from its own text,
+// such as the error page); only the program does, by announcing the
+// navigation first. A pane is a single page: what a page opens in a new
+// window or tab replaces it in the same pane.
+class NavigationPolicy : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NavigationPolicy(QWebEnginePage *page);
+
+    // The next main-frame navigation to url is the program's own; a data:
+    // url stands for any page the program shows from its own text.
+    void expectProgramNavigation(const QUrl &url);
+
+    bool accepts(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
+
+    static bool isProgramScheme(const QUrl &url);
+
+private:
+    QWebEnginePage *m_page;
+    QUrl m_programNavigation;
+};

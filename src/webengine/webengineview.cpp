@@ -1,0 +1,71 @@
+#include "webengineview.h"
+
+#include "dialogpolicy.h"
+#include "downloadnotice.h"
+#include "fullscreenpolicy.h"
+#include "hungpagewatchdog.h"
+#include "navigationpolicy.h"
+#include "webpage.h"
+
+WebEngineView::WebEngineView(QWebEngineProfile *profile, QWidget *parent, Handlers handlers)
+    : QWebEngineView(parent)
+    , m_handlers(std::move(handlers))
+    , m_page(new WebPage(profile, this))
+    , m_watchdog(std::make_unique<HungPageWatchdog>(m_page))
+{
+    setPage(m_page);
+    new FullScreenPolicy(this);
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (m_handlers.loadFinished)
+            m_handlers.loadFinished(ok);
+    });
+    connect(m_watchdog.get(), &HungPageWatchdog::ready, this, &WebEngineView::goToPending);
+    connect(m_page, &WebPage::downloadDeclined, this, &WebEngineView::showDownloadNotice);
+}
+
+WebEngineView::~WebEngineView()
+{
+    m_watchdog.reset();
+    if (m_page->dialogs()->open()) {
+        m_page->setParent(nullptr);
+        m_page->deleteWhenDialogsEnd();
+    }
+}
+
+void WebEngineView::load(const QUrl &url)
+{
+    goTo({url, QString()});
+}
+
+void WebEngineView::showHtml(const QString &html)
+{
+    goTo({QUrl(), html});
+}
+
+// Home goes to its page as soon as the page's renderer shows a sign of life.
+void WebEngineView::goTo(Destination destination)
+{
+    m_pending = std::move(destination);
+    m_watchdog->request();
+}
+
+void WebEngineView::goToPending()
+{
+    if (!m_pending)
+        return;
+    const Destination destination = *std::exchange(m_pending, std::nullopt);
+    if (destination.url.isEmpty()) {
+        m_page->navigation()->expectProgramNavigation(QUrl(QStringLiteral("data:")));
+        setHtml(destination.html);
+    } else {
+        m_page->navigation()->expectProgramNavigation(destination.url);
+        QWebEngineView::load(destination.url);
+    }
+}
+
+void WebEngineView::showDownloadNotice(const QString &fileName)
+{
+    if (!m_notice)
+        m_notice = new DownloadNotice(this);
+    m_notice->showDeclined(fileName);
+}

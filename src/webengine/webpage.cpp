@@ -1,0 +1,51 @@
+#include "webpage.h"
+
+#include "dialogpolicy.h"
+#include "javascriptdialog.h"
+#include "localfilepolicy.h"
+#include "navigationpolicy.h"
+#include "permissionpolicy.h"
+
+WebPage::WebPage(QWebEngineProfile *profile, QWidget *view)
+    : QWebEnginePage(profile, view)
+    , m_navigation(new NavigationPolicy(this))
+    , m_dialogs(new DialogPolicy(this, view))
+{
+    new LocalFilePolicy(this);
+    new ::PermissionPolicy(this); // not the enum of QWebEnginePage
+
+    connect(m_dialogs, &DialogPolicy::ended, this, [this] {
+        if (m_deleteWhenDialogsEnd)
+            deleteLater();
+        else
+            emit dialogsEnded();
+    });
+}
+
+void WebPage::deleteWhenDialogsEnd()
+{
+    m_deleteWhenDialogsEnd = true;
+    m_dialogs->refuse();
+    m_dialogs->closeAll();
+}
+
+void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+{
+    m_dialogs->run(JavaScriptDialog::Alert, securityOrigin, msg, QString(), nullptr);
+}
+
+bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+{
+    return m_dialogs->run(JavaScriptDialog::Confirm, securityOrigin, msg, QString(), nullptr);
+}
+
+bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
+                               const QString &defaultValue, QString *result)
+{
+    return m_dialogs->run(JavaScriptDialog::Prompt, securityOrigin, msg, defaultValue, result);
+}
+
+bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    return m_navigation->accepts(url, type, isMainFrame);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+class DialogPolicy;
+class NavigationPolicy;
+
+// The page of a pane's view, with the rules a page lives by, one policy
+// each: it asks nothing that stays unanswered, it cannot trap the user in
+// dialogs, and only the program opens the program's own pages.
+class WebPage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    WebPage(QWebEngineProfile *profile, QWidget *view);
+
+    NavigationPolicy *navigation() const { return m_navigation; }
+    DialogPolicy *dialogs() const { return m_dialogs; }
+
+    // Deleting the page while a dialog runs would pull it from under the
+    // engine's call; it goes once the dialog has returned instead.
+    void deleteWhenDialogsEnd();
+
+signals:
+    void downloadDeclined(const QString &fileName);
+    // The last open dialog has returned to the engine.
+    void dialogsEnded();
+
+protected:
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
+                          const QString &defaultValue, QString *result) override;
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+private:
+    NavigationPolicy *m_navigation;
+    DialogPolicy *m_dialogs;
+    bool m_deleteWhenDialogsEnd = false;
+};
