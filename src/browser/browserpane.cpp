@@ -51,8 +51,10 @@ BrowserEngine *loadEngine()
             continue;
         QPluginLoader loader(path);
         engine = qobject_cast<BrowserEngine *>(loader.instance());
-        if (engine)
+        if (engine) {
+            engine->setSettingsSource([] { return EngineSettings(); });
             return engine;
+        }
         errors.append(loader.errorString());
     }
     s_engineError = errors.isEmpty()

@@ -10,6 +10,16 @@
 
 #include <cstdio>
 
+void WebEngineBackend::setSettingsSource(std::function<EngineSettings()> source)
+{
+    m_settings = std::move(source);
+}
+
+EngineSettings WebEngineBackend::settings() const
+{
+    return m_settings ? m_settings() : EngineSettings();
+}
+
 EngineView *WebEngineBackend::createView(QWidget *parent, EngineView::Handlers handlers)
 {
     return new WebEngineView(profile(), parent, std::move(handlers));

@@ -14,11 +14,15 @@ class WebEngineBackend : public QObject, public BrowserEngine
     Q_INTERFACES(BrowserEngine)
 
 public:
+    void setSettingsSource(std::function<EngineSettings()> source) override;
+    // The settings as they are now.
+    EngineSettings settings() const;
     EngineView *createView(QWidget *parent, EngineView::Handlers handlers) override;
 
 private:
     QWebEngineProfile *profile();
     static QWebEngineProfile *createProfile();
 
+    std::function<EngineSettings()> m_settings;
     QPointer<QWebEngineProfile> m_profile;
 };
