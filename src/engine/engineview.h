@@ -7,8 +7,8 @@
 
 class QWidget;
 
-// One engine-backed view, as the browser pane sees it. The object is the view
-// widget itself, so deleting widget() deletes it.
+// One engine-backed view, as the browser pane sees it. widget() is what the
+// pane shows, and owns the view: deleting it deletes the view.
 class EngineView
 {
 public:

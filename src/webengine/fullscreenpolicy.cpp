@@ -1,6 +1,7 @@
 #include "fullscreenpolicy.h"
 
-#include <QLayout>
+#include "viewframe.h"
+
 #include <QShortcut>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineSettings>
@@ -43,7 +44,7 @@ void FullScreenPolicy::handle(QWebEngineFullScreenRequest request)
     disconnect(pane, &QObject::destroyed, m_view, &QObject::deleteLater);
     m_leave->setEnabled(false);
     m_view->setParent(pane);
-    if (pane->layout())
-        pane->layout()->addWidget(m_view);
+    if (auto *frame = qobject_cast<ViewFrame *>(pane))
+        frame->setView(m_view);
     m_view->show();
 }

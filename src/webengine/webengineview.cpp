@@ -5,15 +5,18 @@
 #include "fullscreenpolicy.h"
 #include "hungpagewatchdog.h"
 #include "navigationpolicy.h"
+#include "viewframe.h"
 #include "webpage.h"
 
 WebEngineView::WebEngineView(QWebEngineProfile *profile, QWidget *parent, Handlers handlers)
-    : QWebEngineView(parent)
+    : QWebEngineView(new ViewFrame(parent))
+    , m_frame(static_cast<ViewFrame *>(parentWidget()))
     , m_handlers(std::move(handlers))
     , m_page(new WebPage(profile, this))
     , m_watchdog(std::make_unique<HungPageWatchdog>(m_page))
 {
     setPage(m_page);
+    m_frame->setView(this);
     new FullScreenPolicy(this);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (m_handlers.loadFinished)
@@ -30,6 +33,11 @@ WebEngineView::~WebEngineView()
         m_page->setParent(nullptr);
         m_page->deleteWhenDialogsEnd();
     }
+}
+
+QWidget *WebEngineView::widget()
+{
+    return m_frame;
 }
 
 void WebEngineView::load(const QUrl &url)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class DownloadNotice;
+class ViewFrame;
 class HungPageWatchdog;
 class QWebEngineProfile;
 class WebPage;
@@ -20,7 +21,8 @@ public:
     WebEngineView(QWebEngineProfile *profile, QWidget *parent, Handlers handlers);
     ~WebEngineView() override;
 
-    QWidget *widget() override { return this; }
+    QWidget *widget() override;
+    ViewFrame *frame() const { return m_frame; }
     void load(const QUrl &url) override;
     void showHtml(const QString &html) override;
     QUrl url() const override { return QWebEngineView::url(); }
@@ -37,6 +39,7 @@ private:
     void goToPending();
     void showDownloadNotice(const QString &fileName);
 
+    ViewFrame *m_frame;
     Handlers m_handlers;
     WebPage *m_page = nullptr;
     std::unique_ptr<HungPageWatchdog> m_watchdog;

@@ -29,7 +29,11 @@ int main(int argc, char **argv)
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-        QWidget *view = pane->findChild<QWidget *>();
+        QWidget *view = nullptr;
+        for (QWidget *widget : pane->findChildren<QWidget *>()) {
+            if (widget->inherits("QWebEngineView"))
+                view = widget;
+        }
         const QString title = view ? view->property("title").toString() : QString();
         if (!title.startsWith(QLatin1String("done")))
             return;

@@ -624,6 +624,8 @@ void TestWebPage::fullScreen()
     w.goHome(m_server.url(QStringLiteral("/video.html")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Video"), EngineTimeout);
     QWebEngineView *view = viewOf(*w.pane);
+    QWidget *frame = view->parentWidget();
+    QCOMPARE(frame->parentWidget(), w.pane);
     const QRect placed = view->geometry();
     QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), EngineTimeout);
     QTest::qWait(300);
@@ -640,7 +642,7 @@ void TestWebPage::fullScreen()
     else
         view->page()->runJavaScript(QStringLiteral("document.exitFullscreen()"));
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("left"), 10000);
-    QTRY_COMPARE(view->parentWidget(), w.pane);
+    QTRY_COMPARE(view->parentWidget(), frame);
     QVERIFY(!view->isWindow());
     QTRY_COMPARE(view->geometry(), placed);
     QVERIFY(view->isVisible());
