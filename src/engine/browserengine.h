@@ -5,8 +5,6 @@
 
 #include <QtPlugin>
 
-#include <functional>
-
 // The browser engine, loaded as a plugin on the first Home so that a program
 // that never goes home never maps the engine's libraries.
 class BrowserEngine
@@ -15,7 +13,7 @@ public:
     virtual ~BrowserEngine() = default;
 
     // Where the engine reads the settings it needs, before its first view.
-    virtual void setSettingsSource(std::function<EngineSettings()> source) = 0;
+    virtual void setSettingsSource(EngineSettingsSource source) = 0;
     virtual EngineView *createView(QWidget *parent, EngineView::Handlers handlers) = 0;
 };
 

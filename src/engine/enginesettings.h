@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the browser component's settings and the administrator's policy ask
 // of the engine. The engine asks for them anew whenever it needs one, so a
 // change takes effect without a restart where the engine allows it.
@@ -18,3 +20,5 @@ struct EngineSettings
     // (Negotiate) credentials; empty for none.
     QStringList singleSignOnHosts;
 };
+
+using EngineSettingsSource = std::function<EngineSettings()>;

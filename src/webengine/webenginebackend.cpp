@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-void WebEngineBackend::setSettingsSource(std::function<EngineSettings()> source)
+void WebEngineBackend::setSettingsSource(EngineSettingsSource source)
 {
     m_settings = std::move(source);
 }
@@ -22,7 +22,8 @@ EngineSettings WebEngineBackend::settings() const
 
 EngineView *WebEngineBackend::createView(QWidget *parent, EngineView::Handlers handlers)
 {
-    return new WebEngineView(profile(), parent, std::move(handlers));
+    return new WebEngineView(
+        profile(), [this] { return settings(); }, parent, std::move(handlers));
 }
 
 QWebEngineProfile *WebEngineBackend::profile()

@@ -14,7 +14,7 @@ class WebEngineBackend : public QObject, public BrowserEngine
     Q_INTERFACES(BrowserEngine)
 
 public:
-    void setSettingsSource(std::function<EngineSettings()> source) override;
+    void setSettingsSource(EngineSettingsSource source) override;
     // The settings as they are now.
     EngineSettings settings() const;
     EngineView *createView(QWidget *parent, EngineView::Handlers handlers) override;
@@ -23,6 +23,6 @@ private:
     QWebEngineProfile *profile();
     static QWebEngineProfile *createProfile();
 
-    std::function<EngineSettings()> m_settings;
+    EngineSettingsSource m_settings;
     QPointer<QWebEngineProfile> m_profile;
 };

@@ -8,11 +8,12 @@
 #include "viewframe.h"
 #include "webpage.h"
 
-WebEngineView::WebEngineView(QWebEngineProfile *profile, QWidget *parent, Handlers handlers)
+WebEngineView::WebEngineView(QWebEngineProfile *profile, EngineSettingsSource settings,
+                             QWidget *parent, Handlers handlers)
     : QWebEngineView(new ViewFrame(parent))
     , m_frame(static_cast<ViewFrame *>(parentWidget()))
     , m_handlers(std::move(handlers))
-    , m_page(new WebPage(profile, this))
+    , m_page(new WebPage(profile, std::move(settings), this))
     , m_watchdog(std::make_unique<HungPageWatchdog>(m_page))
 {
     setPage(m_page);

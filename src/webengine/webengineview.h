@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/enginesettings.h"
 #include "engine/engineview.h"
 
 #include <QWebEngineView>
@@ -18,7 +19,8 @@ class WebEngineView : public QWebEngineView, public EngineView
     Q_OBJECT
 
 public:
-    WebEngineView(QWebEngineProfile *profile, QWidget *parent, Handlers handlers);
+    WebEngineView(QWebEngineProfile *profile, EngineSettingsSource settings, QWidget *parent,
+                  Handlers handlers);
     ~WebEngineView() override;
 
     QWidget *widget() override;

@@ -6,8 +6,9 @@
 #include "navigationpolicy.h"
 #include "permissionpolicy.h"
 
-WebPage::WebPage(QWebEngineProfile *profile, QWidget *view)
+WebPage::WebPage(QWebEngineProfile *profile, EngineSettingsSource settings, QWidget *view)
     : QWebEnginePage(profile, view)
+    , m_settings(std::move(settings))
     , m_navigation(new NavigationPolicy(this))
     , m_dialogs(new DialogPolicy(this, view))
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/enginesettings.h"
+
 #include <QWebEnginePage>
 
 class DialogPolicy;
@@ -13,7 +15,10 @@ class WebPage : public QWebEnginePage
     Q_OBJECT
 
 public:
-    WebPage(QWebEngineProfile *profile, QWidget *view);
+    WebPage(QWebEngineProfile *profile, EngineSettingsSource settings, QWidget *view);
+
+    // The browser component's settings and policy, as they are now.
+    EngineSettings settings() const { return m_settings(); }
 
     NavigationPolicy *navigation() const { return m_navigation; }
     DialogPolicy *dialogs() const { return m_dialogs; }
@@ -35,6 +40,7 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 
 private:
+    EngineSettingsSource m_settings;
     NavigationPolicy *m_navigation;
     DialogPolicy *m_dialogs;
     bool m_deleteWhenDialogsEnd = false;
