@@ -1,5 +1,6 @@
 #include "homepage.h"
 
+#include "browserpolicy.h"
 #include "settingsfile.h"
 
 #include <QDir>
@@ -56,20 +57,25 @@ QUrl HomePage::startPage()
 
 HomePage HomePage::fromSettings()
 {
-    const QStringList files = settingsFiles();
-    for (const QString &path : files) {
-        const SettingsFile file = SettingsFile::read(path);
-        if (file.status() == SettingsFile::Status::Missing)
-            continue;
-        // A file that cannot be read may hold the key: falling through to
-        // the next one would silently ignore what it says.
-        if (file.status() != SettingsFile::Status::Read)
-            return fromUnreadable(file);
-        // An explicit empty value is a choice too: the start page.
-        if (const std::optional<QString> value = file.generalValue(QStringLiteral("HomePage")))
-            return fromValue(*value, path);
-    }
-    return fromValue(QString());
+    const bool locked = BrowserPolicy::read().isHomePageLocked();
+    HomePage page = [locked] {
+        const QStringList files = locked ? BrowserPolicy::policyFiles() : settingsFiles();
+        for (const QString &path : files) {
+            const SettingsFile file = SettingsFile::read(path);
+            if (file.status() == SettingsFile::Status::Missing)
+                continue;
+            // A file that cannot be read may hold the key: falling through
+            // to the next one would silently ignore what it says.
+            if (file.status() != SettingsFile::Status::Read)
+                return fromUnreadable(file);
+            // An explicit empty value is a choice too: the start page.
+            if (const std::optional<QString> value = file.generalValue(QStringLiteral("HomePage")))
+                return fromValue(*value, path);
+        }
+        return fromValue(QString());
+    }();
+    page.m_locked = locked;
+    return page;
 }
 
 HomePage HomePage::fromUnreadable(const SettingsFile &file)
@@ -146,7 +152,11 @@ QString HomePage::errorPageHtml() const
               .arg(length)
               .arg(ShownLength)
         : QString();
-    const QString advice = m_source == settingsFile()
+    const QString advice = m_locked
+        ? QStringLiteral("<p>这个值由系统管理员在 <code id=\"file\">%1</code> 中设置并锁定，"
+                         "请与系统管理员联系。</p>")
+              .arg(source)
+        : m_source == settingsFile()
         ? QStringLiteral("<p>请修改 <code id=\"file\">%1</code> 中 <code>[General]</code> 组的 "
                          "<code>HomePage</code>，或将其删除以使用内置起始页。</p>")
               .arg(source)

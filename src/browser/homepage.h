@@ -9,7 +9,8 @@ class SettingsFile;
 // The home page setting of the browser component: key HomePage in [General]
 // of quorvil/browser.ini, looked up in the user's configuration directory
 // and then in each system one ($XDG_CONFIG_DIRS); the first file that has
-// the key gives the value.
+// the key gives the value. When the administrator's policy locks the home
+// page, the user's file is not asked.
 class HomePage
 {
 public:
@@ -33,6 +34,8 @@ public:
     // True when the settings file itself could not be read, so there is no
     // value at all.
     bool isFileProblem() const { return m_fileProblem; }
+    // True when the value came under the administrator's lock.
+    bool isLocked() const { return m_locked; }
     QString errorPageHtml() const;
 
 private:
@@ -43,4 +46,5 @@ private:
     QString m_source;
     QString m_problem;
     bool m_fileProblem = false;
+    bool m_locked = false;
 };

@@ -218,13 +218,19 @@ QString SettingsFile::problem() const
 
 std::optional<QString> SettingsFile::generalValue(const QString &key) const
 {
+    return groupValue(QLatin1StringView("General"), key);
+}
+
+std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const QString &key) const
+{
+    const QByteArrayView wantedGroup(group.data(), group.size());
     QByteArrayView data(m_data);
     if (data.startsWith("\xEF\xBB\xBF"))
         data = data.sliced(3);
     const QByteArray wanted = key.toUtf8();
 
     std::optional<QString> value;
-    bool inGeneral = true;
+    bool inGroup = wantedGroup.compare("general", Qt::CaseInsensitive) == 0;
     qsizetype i = 0;
     while (i < data.size()) {
         while (i < data.size() && (isBlank(data.at(i)) || isLineBreak(data.at(i))))
@@ -257,12 +263,12 @@ std::optional<QString> SettingsFile::generalValue(const QString &key) const
 
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
-            const QByteArrayView group =
+            const QByteArrayView name =
                 line.sliced(1, (close < 0 ? line.size() : close) - 1).trimmed();
-            inGeneral = group.compare("general", Qt::CaseInsensitive) == 0;
+            inGroup = name.compare(wantedGroup, Qt::CaseInsensitive) == 0;
             continue;
         }
-        if (inGeneral && equals >= 0 && line.first(equals - start).trimmed() == wanted)
+        if (inGroup && equals >= 0 && line.first(equals - start).trimmed() == wanted)
             value = unescapedValue(line.sliced(equals - start + 1));
     }
     return value;

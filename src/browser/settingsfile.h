@@ -38,6 +38,9 @@ public:
     // The value of key in [General] (or before any group); nullopt when the
     // file has no such key.
     std::optional<QString> generalValue(const QString &key) const;
+    // The value of key in the named group (compared without case); only
+    // [General] also holds the keys before any group.
+    std::optional<QString> groupValue(QLatin1StringView group, const QString &key) const;
 
 private:
     QString m_path;
