@@ -1,5 +1,6 @@
 #include "browserpane.h"
 
+#include "browserpolicy.h"
 #include "engine/browserengine.h"
 #include "homepage.h"
 
@@ -28,6 +29,18 @@ void shareOpenGLContexts()
     qt_gl_set_global_share_context(context);
 }
 
+// Read afresh whenever the engine asks, so an administrator's change holds
+// from the next time it matters.
+EngineSettings currentEngineSettings()
+{
+    const BrowserPolicy policy = BrowserPolicy::read();
+    EngineSettings settings;
+    settings.certificateExceptions = policy.allowsCertificateExceptions();
+    settings.downloads = policy.allowsDownloads();
+    settings.singleSignOnHosts = policy.singleSignOnHosts();
+    return settings;
+}
+
 BrowserEngine *loadEngine()
 {
     static BrowserEngine *engine = nullptr;
@@ -52,7 +65,7 @@ BrowserEngine *loadEngine()
         QPluginLoader loader(path);
         engine = qobject_cast<BrowserEngine *>(loader.instance());
         if (engine) {
-            engine->setSettingsSource([] { return EngineSettings(); });
+            engine->setSettingsSource(currentEngineSettings);
             return engine;
         }
         errors.append(loader.errorString());
