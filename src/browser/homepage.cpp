@@ -3,6 +3,8 @@
 #include "browserpolicy.h"
 #include "settingsfile.h"
 
+#include "pages/pagetemplate.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -130,44 +132,32 @@ HomePage HomePage::fromValue(const QString &value, const QString &source)
 // long value only, so it always fits what the engine accepts.
 QString HomePage::errorPageHtml() const
 {
-    const QString head =
-        QStringLiteral("<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-                       "<title>%1</title></head>"
-                       "<body style=\"font-family: sans-serif; margin: 2em;\">"
-                       "<h1>无法打开主页</h1>");
-    const QString source = m_source.toHtmlEscaped();
+    const QString yes = QStringLiteral("1");
+    PageTemplate::Values values{
+        {QStringLiteral("source"), m_source},
+        {QStringLiteral("problem"), m_problem},
+    };
     if (m_fileProblem) {
-        return head.arg(QStringLiteral("无法读取主页设置：") + source)
-            + QStringLiteral("<p>无法读取主页的设置文件 <code id=\"file\">%1</code>：</p>"
-                             "<p id=\"problem\">%2</p>"
-                             "<p>请把它换成普通的文本文件（最多 %3 字节），"
-                             "或将其删除以使用内置起始页。</p></body></html>")
-                  .arg(source, m_problem.toHtmlEscaped(), QString::number(SettingsFile::MaxSize));
+        values.insert(QStringLiteral("title"), QStringLiteral("无法读取主页设置：") + m_source);
+        values.insert(QStringLiteral("fileProblem"), yes);
+        values.insert(QStringLiteral("maxSize"), QString::number(SettingsFile::MaxSize));
+    } else {
+        const QString shown = shownValue(m_value);
+        const qsizetype length = characterCount(m_value);
+        values.insert(QStringLiteral("title"), QStringLiteral("无法打开主页：") + shown);
+        values.insert(QStringLiteral("valueProblem"), yes);
+        values.insert(QStringLiteral("value"), shown);
+        if (length > ShownLength) {
+            values.insert(QStringLiteral("length"), QString::number(length));
+            values.insert(QStringLiteral("shownLength"), QString::number(ShownLength));
+        }
+        if (m_locked)
+            values.insert(QStringLiteral("locked"), yes);
+        else if (m_source == settingsFile())
+            values.insert(QStringLiteral("fromUserFile"), yes);
+        else
+            values.insert(QStringLiteral("fromSystemFile"), yes);
+        values.insert(QStringLiteral("userFile"), settingsFile());
     }
-
-    const QString shown = shownValue(m_value).toHtmlEscaped();
-    const qsizetype length = characterCount(m_value);
-    const QString whole = length > ShownLength
-        ? QStringLiteral("<p id=\"length\">这个值共有 %1 个字符，上面只显示了开头的 %2 个。</p>")
-              .arg(length)
-              .arg(ShownLength)
-        : QString();
-    const QString advice = m_locked
-        ? QStringLiteral("<p>这个值由系统管理员在 <code id=\"file\">%1</code> 中设置并锁定，"
-                         "请与系统管理员联系。</p>")
-              .arg(source)
-        : m_source == settingsFile()
-        ? QStringLiteral("<p>请修改 <code id=\"file\">%1</code> 中 <code>[General]</code> 组的 "
-                         "<code>HomePage</code>，或将其删除以使用内置起始页。</p>")
-              .arg(source)
-        : QStringLiteral("<p>这个值来自系统的设置文件 <code id=\"file\">%1</code>。"
-                         "在 <code>%2</code> 的 <code>[General]</code> 组中设置 "
-                         "<code>HomePage</code> 即可代替它（留空则使用内置起始页）。</p>")
-              .arg(source, settingsFile().toHtmlEscaped());
-    return head.arg(QStringLiteral("无法打开主页：") + shown)
-        + QStringLiteral("<p>设置 <code>HomePage</code> 的值不是可用的主页地址：</p>"
-                         "<pre id=\"value\" style=\"white-space: pre-wrap; "
-                         "overflow-wrap: anywhere;\">%1</pre>%2"
-                         "<p id=\"problem\">%3</p>%4</body></html>")
-              .arg(shown, whole, m_problem.toHtmlEscaped(), advice);
+    return PageTemplate::fromResource(QStringLiteral(":/browser/errorpage.html"), values);
 }
