@@ -7,18 +7,14 @@
 
 namespace {
 
-// Every page template of the program: the .html files of the pages/ folders
-// under src/.
+// Every page of the program: the .html files under src/.
 QStringList templateFiles()
 {
     QStringList files;
     QDirIterator it(QStringLiteral(QUORVIL_SOURCE_DIR "/src"), {QStringLiteral("*.html")},
                     QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (path.contains(QLatin1String("/pages/")))
-            files.append(path);
-    }
+    while (it.hasNext())
+        files.append(it.next());
     return files;
 }
 
