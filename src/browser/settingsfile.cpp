@@ -197,6 +197,16 @@ SettingsFile SettingsFile::read(const QString &path)
     return file;
 }
 
+SettingsFile SettingsFile::fromData(const QByteArray &data)
+{
+    SettingsFile file;
+    file.m_status = data.size() > MaxSize ? Status::TooLarge : Status::Read;
+    file.m_size = data.size();
+    if (file.m_status == Status::Read)
+        file.m_data = data;
+    return file;
+}
+
 QString SettingsFile::problem() const
 {
     switch (m_status) {

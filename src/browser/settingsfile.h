@@ -26,6 +26,8 @@ public:
     static constexpr qint64 MaxSize = 64 * 1024;
 
     static SettingsFile read(const QString &path);
+    // Text that is not on disk (yet), read as a file of that content.
+    static SettingsFile fromData(const QByteArray &data);
 
     QString path() const { return m_path; }
     Status status() const { return m_status; }
@@ -34,6 +36,8 @@ public:
     // What is wrong with the file, as a sentence for the user; empty when the
     // file was read or does not exist.
     QString problem() const;
+    // The bytes read; empty unless status() is Read.
+    QByteArray data() const { return m_data; }
 
     // The value of key in [General] (or before any group); nullopt when the
     // file has no such key.
