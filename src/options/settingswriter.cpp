@@ -223,7 +223,7 @@ QByteArray SettingsWriter::edited(const QByteArray &data, const QString &key, co
     }
     const bool breakBefore = generalEnd->next == generalEnd->end;
     return data.first(generalEnd->next) + (breakBefore ? lineBreak : QByteArray()) + line
-        + (breakBefore ? QByteArray() : lineBreak) + data.sliced(generalEnd->next);
+        + lineBreak + data.sliced(generalEnd->next);
 }
 
 SettingsWriter::Result SettingsWriter::check() const
