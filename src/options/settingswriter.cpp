@@ -203,7 +203,9 @@ QByteArray SettingsWriter::edited(const QByteArray &data, const QString &key, co
             ++region;
             general = isGeneral(entry.name);
         }
-        if (!general || entry.kind == Entry::Blank)
+        // Comments before the first key belong to the file, not to a group.
+        if (!general || entry.kind == Entry::Blank
+            || (firstGeneral < 0 && entry.kind == Entry::Comment))
             continue;
         if (firstGeneral < 0)
             firstGeneral = region;
@@ -216,10 +218,17 @@ QByteArray SettingsWriter::edited(const QByteArray &data, const QString &key, co
     if (last)
         return data.first(last->start) + line + data.sliced(last->end);
     if (!generalEnd) {
-        // Only other groups: a [General] group of its own before them.
-        const QByteArray head = "[General]" + lineBreak + line + lineBreak;
-        return data.first(bom) + head + (list.isEmpty() ? QByteArray() : lineBreak)
-            + data.sliced(bom);
+        // A [General] group of its own, before the other groups (after the
+        // comments that open the file) or at the end of a file without any.
+        const QByteArray group = "[General]" + lineBreak + line + lineBreak;
+        const auto firstGroup = std::find_if(list.cbegin(), list.cend(), [](const Entry &entry) {
+            return entry.kind == Entry::Group;
+        });
+        if (firstGroup != list.cend())
+            return data.first(firstGroup->start) + group + lineBreak
+                + data.sliced(firstGroup->start);
+        const bool breakBefore = !list.isEmpty() && list.last().next == list.last().end;
+        return data + (breakBefore ? lineBreak : QByteArray()) + group;
     }
     const bool breakBefore = generalEnd->next == generalEnd->end;
     return data.first(generalEnd->next) + (breakBefore ? lineBreak : QByteArray()) + line

@@ -130,6 +130,11 @@ void TestSettingsWriter::changesOnlyTheKeysLine_data()
         << QByteArray("\xEF\xBB\xBF[General]\r\nHomePage=new\r\n\r\n[Other]\r\nB=2\r\n");
     QTest::newRow("keys before any group, no last line break")
         << QByteArray("A=1") << "HomePage" << QByteArray("A=1\nHomePage=new\n");
+    QTest::newRow("a comment at the top stays on top")
+        << QByteArray("# mine\n\n[Other]\nB=2\n") << "HomePage"
+        << QByteArray("# mine\n\n[General]\nHomePage=new\n\n[Other]\nB=2\n");
+    QTest::newRow("comments only")
+        << QByteArray("# mine") << "HomePage" << QByteArray("# mine\n[General]\nHomePage=new\n");
     QTest::newRow("empty file") << QByteArray("") << "HomePage" << QByteArray("[General]\nHomePage=new\n");
     QTest::newRow("the last of two lines, the one read")
         << QByteArray("HomePage=a\n[General]\nHomePage=b\nC=3\n") << "HomePage"
