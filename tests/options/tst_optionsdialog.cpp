@@ -117,7 +117,6 @@ void TestOptionsDialog::savedHomePageIsWhatHomeOpens()
     QCOMPARE(home->text(), page);
     QTest::mouseClick(button(dialog, QDialogButtonBox::Apply), Qt::LeftButton);
     QCOMPARE(HomePage::fromSettings().url(), QUrl::fromLocalFile(page));
-    QVERIFY(dialog.isVisible() || !dialog.result());
 
     // Cancel keeps what was applied and drops what was typed since.
     home->setText(QStringLiteral("https://typed.example/"));

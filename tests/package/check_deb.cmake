@@ -74,7 +74,9 @@ set(root ${WORK}/root)
 run(${DPKG_DEB} -x ${debs} ${root})
 foreach(rel
         usr/bin/quorvil
+        usr/bin/quorvil-options
         usr/share/applications/quorvil.desktop
+        usr/share/applications/quorvil-options.desktop
         usr/share/metainfo/org.example.quorvil.metainfo.xml
         usr/share/icons/hicolor/48x48/apps/quorvil.png
         usr/share/icons/hicolor/scalable/apps/quorvil.svg)
@@ -100,6 +102,16 @@ if(NOT found)
     message(FATAL_ERROR "the engine path in the program (${paths}) misses /${plugin}")
 endif()
 
-run(${DESKTOP_FILE_VALIDATE} ${root}/usr/share/applications/quorvil.desktop)
+run(${DESKTOP_FILE_VALIDATE} ${root}/usr/share/applications/quorvil.desktop
+    ${root}/usr/share/applications/quorvil-options.desktop)
+# The options program is a settings tool with the browser's icon, named
+# apart from the browser in the desktop's menu.
+file(READ ${root}/usr/share/applications/quorvil-options.desktop entry)
+foreach(line "Name=Quorvil浏览器 选项" "Exec=quorvil-options" "Icon=quorvil" "Categories=Settings;")
+    string(FIND "${entry}" "\n${line}\n" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "quorvil-options.desktop lacks ${line}:\n${entry}")
+    endif()
+endforeach()
 run(${APPSTREAMCLI} validate-tree --no-net ${root})
 file(REMOVE_RECURSE ${WORK})

@@ -9,6 +9,7 @@ endif()
 
 set(expected
     applications/quorvil.desktop
+    applications/quorvil-options.desktop
     icons/hicolor/16x16/apps/quorvil.png
     icons/hicolor/32x32/apps/quorvil.png
     icons/hicolor/48x48/apps/quorvil.png
