@@ -48,14 +48,3 @@ QString BrowserSettings::downloadFolderProblem(const QString &value)
         return QStringLiteral("这个路径不是文件夹。");
     return QString();
 }
-
-QString BrowserSettings::profileFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/quorvil");
-}
-
-QString BrowserSettings::profileLockFile()
-{
-    return profileFolder() + QStringLiteral("/quorvil.lock");
-}

@@ -21,9 +21,4 @@ public:
     // Why a DownloadFolder value cannot be used, as a sentence; empty when it
     // can (the empty value is the desktop's download folder).
     static QString downloadFolderProblem(const QString &value);
-
-    // The engine's persistent profile: cookies, site storage and, in its
-    // cache/ subfolder, the cache; locked by the instance that uses it.
-    static QString profileFolder();
-    static QString profileLockFile();
 };

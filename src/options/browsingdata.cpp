@@ -1,6 +1,6 @@
 #include "browsingdata.h"
 
-#include "browser/browsersettings.h"
+#include "engine/profilefolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,12 +8,12 @@
 
 BrowsingData::Result BrowsingData::remove()
 {
-    const QString folder = BrowserSettings::profileFolder();
+    const QString folder = ProfileFolder::path();
     const QString shown = QDir::toNativeSeparators(folder);
     if (!QFileInfo(folder).isDir())
         return {true, QStringLiteral("没有需要删除的浏览数据。")};
 
-    QLockFile lock(BrowserSettings::profileLockFile());
+    QLockFile lock(ProfileFolder::lockFile(folder));
     // Only a dead holder makes the lock stale, as the browser takes it.
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
@@ -31,7 +31,7 @@ BrowsingData::Result BrowsingData::remove()
     }
 
     QStringList failed;
-    const QString lockName = QFileInfo(BrowserSettings::profileLockFile()).fileName();
+    const QString lockName = QFileInfo(ProfileFolder::lockFile(folder)).fileName();
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden
                                                              | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {

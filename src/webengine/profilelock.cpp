@@ -1,10 +1,12 @@
 #include "profilelock.h"
 
+#include "engine/profilefolder.h"
+
 #include <QDir>
 
 ProfileLock::ProfileLock(const QString &folder)
     : m_folder(folder)
-    , m_lock(folder + QStringLiteral("/quorvil.lock"))
+    , m_lock(ProfileFolder::lockFile(folder))
 {
     // Only a dead holder makes the lock stale, however long the holder runs.
     m_lock.setStaleLockTime(0);

@@ -4,8 +4,9 @@
 #include "profilelock.h"
 #include "webengineview.h"
 
+#include "engine/profilefolder.h"
+
 #include <QCoreApplication>
-#include <QStandardPaths>
 #include <QWebEngineProfile>
 
 #include <cstdio>
@@ -37,8 +38,7 @@ QWebEngineProfile *WebEngineBackend::profile()
 
 QWebEngineProfile *WebEngineBackend::createProfile()
 {
-    const QString storage = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/quorvil");
+    const QString storage = ProfileFolder::path();
     // Checked before the engine sees the folder: an engine on a folder it
     // cannot write stalls the first page for seconds, and one on a folder
     // another instance uses loses site data.
@@ -53,7 +53,7 @@ QWebEngineProfile *WebEngineBackend::createProfile()
     auto *profile = new QWebEngineProfile(QStringLiteral("quorvil"), QCoreApplication::instance());
     lock->setParent(profile);
     profile->setPersistentStoragePath(storage);
-    profile->setCachePath(storage + QStringLiteral("/cache"));
+    profile->setCachePath(ProfileFolder::cachePath(storage));
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     return profile;
 }

@@ -1,5 +1,5 @@
-#include "browser/browsersettings.h"
 #include "browser/homepage.h"
+#include "engine/profilefolder.h"
 #include "options/optionsdialog.h"
 
 #include "profileinstances.h"
@@ -44,7 +44,7 @@ QPushButton *button(const QDialog &dialog, QDialogButtonBox::StandardButton whic
 
 QStringList profileEntries()
 {
-    return QDir(BrowserSettings::profileFolder())
+    return QDir(ProfileFolder::path())
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
@@ -75,7 +75,7 @@ void TestOptionsDialog::init()
     QVERIFY(m_dir.isValid());
     QFile::remove(HomePage::settingsFile());
     QFile::remove(systemFile());
-    QDir(BrowserSettings::profileFolder()).removeRecursively();
+    QDir(ProfileFolder::path()).removeRecursively();
 }
 
 void TestOptionsDialog::showsItsTextsInKeyboardOrder()
@@ -255,7 +255,7 @@ void TestOptionsDialog::refusedFileIsShownAndKept()
 
 void TestOptionsDialog::deletesBrowsingDataWhenConfirmed()
 {
-    const QString profile = BrowserSettings::profileFolder();
+    const QString profile = ProfileFolder::path();
     for (const char *name :
          {"Cookies", "Local Storage/leveldb/000003.log", "cache/Cache_Data/index", ".hidden"})
         QVERIFY(writeFile(profile + u'/' + QLatin1String(name), "data"));
