@@ -269,7 +269,12 @@ SettingsWriter::Result SettingsWriter::save(const Values &values, bool replaceUn
         || (state.outcome == Outcome::NeedsConfirmation && !replaceUnreadable))
         return state;
 
+    // A file that cannot be read is replaced whole: what it held is lost.
     QByteArray data = SettingsFile::read(m_path).data();
+    // QSaveFile does not replace a file it may not write: the user's own file
+    // of mode 000 is given the new file's mode first.
+    if (state.outcome == Outcome::NeedsConfirmation)
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const auto &[key, value] : values)
         data = edited(data, key, value);
     const SettingsFile result = SettingsFile::fromData(data);

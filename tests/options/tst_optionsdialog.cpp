@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 // The options dialog on real widgets: its texts and keyboard order, what it
 // saves and what the browser then reads, the administrator's greyed values
 // and the removal of browsing data, refused while a browser holds it.
@@ -63,6 +65,7 @@ private slots:
     void administratorsValuesAreGreyed_data();
     void administratorsValuesAreGreyed();
     void refusedFileIsShownAndKept();
+    void unreadableFileIsReplacedWhenConfirmed();
     void deletesBrowsingDataWhenConfirmed();
     void keepsBrowsingDataWhileBrowserRuns();
 
@@ -251,6 +254,36 @@ void TestOptionsDialog::refusedFileIsShownAndKept()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[General]\nHomePage=https://kept.example/\n"));
     QVERIFY(QFileInfo(HomePage::settingsFile()).isSymLink());
+}
+
+void TestOptionsDialog::unreadableFileIsReplacedWhenConfirmed()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads a file of mode 000; CTest runs this as another user too");
+    QVERIFY(writeFile(HomePage::settingsFile(), "[General]\nHomePage=https://old.example/\n"));
+    QVERIFY(QFile::setPermissions(HomePage::settingsFile(), {}));
+
+    ScriptedMsgBox box;
+    OptionsDialog dialog;
+    dialog.show();
+    auto *banner = child<QLabel>(dialog, "fileProblem");
+    QVERIFY(banner->isVisible());
+    QVERIFY2(banner->text().contains(QStringLiteral("无法读取：无法读取这个文件：没有读取权限。")),
+             qPrintable(banner->text()));
+    child<QLineEdit>(dialog, "homePage")->setText(QStringLiteral("https://new.example/"));
+
+    box.enqueue(MsgBox::No);
+    QVERIFY(!dialog.apply());
+    QCOMPARE(box.calls().size(), 1);
+    QVERIFY(box.calls().first().prompt.endsWith(QStringLiteral("要替换它吗？")));
+    QCOMPARE(box.calls().first().style,
+             MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2);
+    QCOMPARE(QFileInfo(HomePage::settingsFile()).permissions(), QFileDevice::Permissions());
+
+    box.enqueue(MsgBox::Yes);
+    QVERIFY(dialog.apply());
+    QCOMPARE(HomePage::fromSettings().value(), QStringLiteral("https://new.example/"));
+    QVERIFY(banner->isHidden());
 }
 
 void TestOptionsDialog::deletesBrowsingDataWhenConfirmed()

@@ -277,7 +277,7 @@ void TestSettingsWriter::replacesUnreadableFileOnlyWhenConfirmed()
     QVERIFY(result.message.contains(QStringLiteral("原有的内容都将丢失")));
 
     if (::geteuid() == 0)
-        QSKIP("root reads a file of mode 000; replacing it is tested as another user");
+        QSKIP("root reads a file of mode 000; CTest runs this as another user too");
     QVERIFY(writeFile(path(), "[General]\nHomePage=a\n"));
     QVERIFY(QFile::setPermissions(path(), {}));
     const SettingsWriter writer(path());
