@@ -1,6 +1,7 @@
 #include "browserpane.h"
 
 #include "browserpolicy.h"
+#include "browsersettings.h"
 #include "engine/browserengine.h"
 #include "homepage.h"
 
@@ -38,6 +39,7 @@ EngineSettings currentEngineSettings()
     settings.certificateExceptions = policy.allowsCertificateExceptions();
     settings.downloads = policy.allowsDownloads();
     settings.singleSignOnHosts = policy.singleSignOnHosts();
+    settings.downloadFolder = BrowserSettings::downloadFolder();
     return settings;
 }
 
