@@ -29,54 +29,94 @@ QWidget *containerFor(QWidget *window, const ControlRow &row)
     return container;
 }
 
-void applyColours(QWidget *widget, const Look &look, QPalette::ColorRole backRole,
-                  QPalette::ColorRole foreRole)
+// A row's values in pixels and Qt's types, converted once before its kind
+// is made.
+struct RowValues
+{
+    QRect geometry; // a line's box comes from its end points instead
+    QString text;
+};
+
+RowValues convert(const ControlRow &row)
+{
+    return {Twips::rect(row.x, row.y, row.w, row.h), QString::fromUtf8(row.text ? row.text : "")};
+}
+
+// Where a kind shows its row's colours, and whether it fills its background
+// with them itself.
+struct ColourRoles
+{
+    bool coloured = false;
+    QPalette::ColorRole back = QPalette::Window;
+    QPalette::ColorRole fore = QPalette::WindowText;
+    bool fillsBackground = false;
+};
+
+ColourRoles colourRoles(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Image:
+    case ControlKind::Label:
+    case ControlKind::PictureBox:
+        return {.coloured = true, .fillsBackground = true};
+    case ControlKind::Frame:
+        return {.coloured = true};
+    case ControlKind::TextBox:
+        return {.coloured = true, .back = QPalette::Base, .fore = QPalette::Text};
+    case ControlKind::Line:
+    case ControlKind::Button:
+    case ControlKind::TabStrip:
+    case ControlKind::BrowserPane:
+        break;
+    }
+    return {};
+}
+
+void applyColours(QWidget *widget, const Look &look, const ColourRoles &roles)
 {
     QPalette pal = widget->palette();
     switch (look.colours) {
     case Colours::Given:
-        pal.setColor(backRole, QColor(look.back));
-        pal.setColor(foreRole, QColor(look.fore));
+        pal.setColor(roles.back, QColor(look.back));
+        pal.setColor(roles.fore, QColor(look.fore));
         break;
     case Colours::Window:
-        pal.setColor(backRole, pal.color(QPalette::Base));
-        pal.setColor(foreRole, pal.color(QPalette::Text));
+        pal.setColor(roles.back, pal.color(QPalette::Base));
+        pal.setColor(roles.fore, pal.color(QPalette::Text));
         break;
     case Colours::Button:
-        pal.setColor(backRole, pal.color(QPalette::Button));
-        pal.setColor(foreRole, pal.color(QPalette::ButtonText));
+        pal.setColor(roles.back, pal.color(QPalette::Button));
+        pal.setColor(roles.fore, pal.color(QPalette::ButtonText));
         break;
     }
     widget->setPalette(pal);
+    if (roles.fillsBackground)
+        widget->setAutoFillBackground(true);
 }
 
 QWidget *createExtra(const ControlRow &row, QWidget *container,
                      std::span<const ExtraKind> extraKinds)
 {
     for (const ExtraKind &extra : extraKinds) {
-        if (extra.kind == row.kind) {
-            QWidget *widget = extra.create(container);
-            widget->setGeometry(Twips::rect(row.x, row.y, row.w, row.h));
-            return widget;
-        }
+        if (extra.kind == row.kind)
+            return extra.create(container);
     }
     throw RuntimeError(
         QStringLiteral("布局中的控件 %1 是未知的种类").arg(QString::fromUtf8(row.name)));
 }
 
-QWidget *create(const ControlRow &row, QWidget *container, std::span<const ExtraKind> extraKinds)
+// Makes the row's widget in its container; the builder places it and
+// colours it afterwards. A picture box with a picture sizes itself to it.
+QWidget *create(const ControlRow &row, RowValues &values, QWidget *container,
+                std::span<const ExtraKind> extraKinds)
 {
     const Look &look = *row.look;
-    const QString text = QString::fromUtf8(row.text ? row.text : "");
     switch (row.kind) {
     case ControlKind::Image: {
         auto *image = new ClickLabel(container);
-        ScaledPicture::attach(image, text);
+        ScaledPicture::attach(image, values.text);
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setScaledContents(false);
-        applyColours(image, look, QPalette::Window, QPalette::WindowText);
-        image->setAutoFillBackground(true);
-        image->setGeometry(Twips::rect(row.x, row.y, row.w, row.h));
         return image;
     }
     case ControlKind::Line:
@@ -84,53 +124,38 @@ QWidget *create(const ControlRow &row, QWidget *container, std::span<const Extra
                                QColor(look.fore), look.lineWidth, container);
     case ControlKind::TextBox: {
         auto *box = new TextBox(container);
-        box->setText(text);
+        box->setText(values.text);
         box->setFrame(look.border);
         box->setAlignment(look.align);
         box->setLocked(row.lock == Locked);
         box->setCursorPosition(0);
-        applyColours(box, look, QPalette::Base, QPalette::Text);
-        box->setGeometry(Twips::rect(row.x, row.y, row.w, row.h));
         return box;
     }
     case ControlKind::Label: {
         auto *label = new ClickLabel(container);
-        label->setText(text);
+        label->setText(values.text);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(look.align);
-        applyColours(label, look, QPalette::Window, QPalette::WindowText);
-        label->setAutoFillBackground(true);
-        label->setGeometry(Twips::rect(row.x, row.y, row.w, row.h));
         return label;
     }
-    case ControlKind::Frame: {
-        auto *frame = new FrameControl(look.border ? text : QString(), look.border, container);
-        applyColours(frame, look, QPalette::Window, QPalette::WindowText);
-        frame->setGeometry(Twips::rect(row.x, row.y, row.w, row.h));
-        return frame;
-    }
+    case ControlKind::Frame:
+        return new FrameControl(look.border ? values.text : QString(), look.border, container);
     case ControlKind::PictureBox: {
         auto *box = new QLabel(container);
         box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        applyColours(box, look, QPalette::Window, QPalette::WindowText);
-        box->setAutoFillBackground(true);
-        box->setGeometry(Twips::rect(row.x, row.y, row.w, row.h));
-        // A picture box with a picture sizes itself to it.
-        if (!text.isEmpty())
-            box->resize(ScaledPicture::attach(box, text));
+        if (!values.text.isEmpty())
+            values.geometry.setSize(ScaledPicture::attach(box, values.text));
         return box;
     }
     case ControlKind::Button: {
-        auto *button = new QPushButton(text, container);
+        auto *button = new QPushButton(values.text, container);
         button->setAutoDefault(false);
-        button->setGeometry(Twips::rect(row.x, row.y, row.w, row.h));
         return button;
     }
     case ControlKind::TabStrip: {
         auto *strip =
-            new TabStrip(Twips::size(row.w, row.h),
+            new TabStrip(values.geometry.size(),
                          Twips::toPixels(Twips::fromHimetric(tabHeightHimetric)), container);
-        strip->move(Twips::point(row.x, row.y));
         for (int i = 0; i < TabStrip::tabCount; ++i)
             strip->page(i)->setObjectName(pageName(row.name, i));
         return strip;
@@ -169,7 +194,12 @@ QString pageName(const char *tabStrip, int index)
 void build(QWidget *window, std::span<const ControlRow> rows, std::span<const ExtraKind> extraKinds)
 {
     for (const ControlRow &row : rows) {
-        QWidget *widget = create(row, containerFor(window, row), extraKinds);
+        RowValues values = convert(row);
+        QWidget *widget = create(row, values, containerFor(window, row), extraKinds);
+        if (row.kind != ControlKind::Line)
+            widget->setGeometry(values.geometry);
+        if (const ColourRoles roles = colourRoles(row.kind); roles.coloured)
+            applyColours(widget, *row.look, roles);
         widget->setObjectName(QString::fromUtf8(row.name));
         if (row.look->font.face)
             widget->setFont(fontFor(row.look->font, window->font()));
