@@ -1,5 +1,6 @@
 #include "frmabout.h"
 
+#include "controls/clicklabel.h"
 #include "core/appidentity.h"
 #include "core/twips.h"
 #include "forms/accessibility.h"
@@ -9,6 +10,15 @@
 #include "sysinfo/sysinfolauncher.h"
 
 #include <QLabel>
+
+namespace {
+
+const Accessibility::ControlText accessibleTexts[] = {
+    {FrmAboutControls::cmdOK, "确定", "关闭关于窗口"},
+    {FrmAboutControls::picIcon, "应用程序图标", "关于窗口中的应用程序图标"},
+};
+
+} // namespace
 
 FrmAbout::FrmAbout()
 {
@@ -26,19 +36,19 @@ FrmAbout::FrmAbout()
     FormBuilder::build(this, FrmAboutLayout::rows());
     setPlacement(Placement::Centred);
 
-    ErrorGuard::connectClick(this, "cmdOK", &FrmAbout::cmdOK_Click);
-    Accessibility::describeControls(this);
+    ErrorGuard::connectClick(this, FrmAboutControls::cmdOK, &FrmAbout::cmdOK_Click);
+    Accessibility::describeControls(*this, accessibleTexts);
 }
 
 void FrmAbout::Load()
 {
     setWindowTitle(QStringLiteral("关于 ") + AppIdentity::title());
-    control<QLabel>(QStringLiteral("lblVersion"))
+    control(FrmAboutControls::lblVersion)
         ->setText(QStringLiteral("版本 %1.%2.%3")
                       .arg(AppIdentity::major())
                       .arg(AppIdentity::minor())
                       .arg(AppIdentity::revision()));
-    control<QLabel>(QStringLiteral("lblTitle"))->setText(AppIdentity::title());
+    control(FrmAboutControls::lblTitle)->setText(AppIdentity::title());
 }
 
 void FrmAbout::cmdOK_Click()

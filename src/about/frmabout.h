@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/form.h"
+#include "frmaboutcontrols.h"
 
 #include <memory>
 

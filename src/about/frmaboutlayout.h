@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controlrow.h"
+#include "frmaboutcontrols.h"
 
 #include <span>
 

@@ -44,10 +44,17 @@ struct Look
 enum Visibility { Shown, Hidden };
 enum Lock { Editable, Locked };
 
-struct ControlRow
+// A window's control: its name, as the window and its handlers know it,
+// and its kind.
+struct ControlId
 {
     const char *name;
     ControlKind kind;
+};
+
+struct ControlRow
+{
+    ControlId control;
     const char *container; // nullptr: the window's client area
     int x, y, w, h; // twips; a line runs from (x, y) to (w, h)
     const Look *look;

@@ -32,6 +32,14 @@ public:
         return found;
     }
 
+    // The control that a typed name of a window's description names, as its
+    // class.
+    template<class Name>
+    typename Name::Control *control(const Name &name) const
+    {
+        return control<typename Name::Control>(QString::fromLatin1(name.name));
+    }
+
     // The window's Load handler: runs each time the window is loaded, before
     // it is first shown.
     virtual void Load() { }

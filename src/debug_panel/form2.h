@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/form.h"
+#include "form2controls.h"
 
 #include <functional>
 
-class QPushButton;
 class TextBox;
 
 // The debug panel. Its commands write the main window's controls through the
@@ -27,7 +27,7 @@ public:
     void Command6_Click();
     void Command7_Click();
 
-    QPushButton *button(const QString &name) const;
+    // Its controls by their typed names: control(Form2Controls::Command1).
     TextBox *Text1() const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controlrow.h"
+#include "form2controls.h"
 
 #include <QPoint>
 

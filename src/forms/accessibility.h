@@ -1,6 +1,10 @@
 #pragma once
 
-class QWidget;
+#include "core/controlrow.h"
+
+#include <span>
+
+class Form;
 
 namespace Accessibility {
 
@@ -9,9 +13,16 @@ namespace Accessibility {
 // first window.
 void install();
 
-// Gives the window's pictures, its clickable labels and its status fields
-// the names and descriptions that a screen reader speaks; a picture has no
-// text of its own.
-void describeControls(QWidget *window);
+// What a screen reader speaks for a control that has no text of its own (a
+// picture) or whose text does not tell what it is for (a status field).
+struct ControlText
+{
+    ControlId control;
+    const char *name;
+    const char *description;
+};
+
+// Gives the window's controls their names and descriptions.
+void describeControls(const Form &window, std::span<const ControlText> texts);
 
 } // namespace Accessibility

@@ -27,9 +27,9 @@ bool runHandler(const QString &handlerName, const std::function<void()> &handler
     return false;
 }
 
-void connectClick(Form *window, const char *controlName, const std::function<void()> &handler)
+void connectClick(Form *window, const ControlId &clicked, const std::function<void()> &handler)
 {
-    const QString name = QString::fromLatin1(controlName);
+    const QString name = QString::fromLatin1(clicked.name);
     QWidget *control = window->control(name);
     auto run = [handlerName = name + QStringLiteral("_Click"), handler] {
         runHandler(handlerName, handler);

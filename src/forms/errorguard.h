@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/controlrow.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,15 +18,14 @@ namespace ErrorGuard {
 // Returns false when the handler ended with an error.
 bool runHandler(const QString &handlerName, const std::function<void()> &handler);
 
-// Runs handler through runHandler() at every click on the window's control
-// of that name, a clickable label or picture or a button, as the handler
-// "<name>_Click".
-void connectClick(Form *window, const char *controlName, const std::function<void()> &handler);
+// Runs handler through runHandler() at every click on the window's control,
+// a clickable label or picture or a button, as the handler "<name>_Click".
+void connectClick(Form *window, const ControlId &control, const std::function<void()> &handler);
 
 template<class F>
-void connectClick(F *window, const char *controlName, void (F::*handler)())
+void connectClick(F *window, const ControlId &control, void (F::*handler)())
 {
-    connectClick(window, controlName, [window, handler] { (window->*handler)(); });
+    connectClick(window, control, [window, handler] { (window->*handler)(); });
 }
 
 } // namespace ErrorGuard

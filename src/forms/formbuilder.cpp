@@ -98,11 +98,11 @@ QWidget *createExtra(const ControlRow &row, QWidget *container,
                      std::span<const ExtraKind> extraKinds)
 {
     for (const ExtraKind &extra : extraKinds) {
-        if (extra.kind == row.kind)
+        if (extra.kind == row.control.kind)
             return extra.create(container);
     }
     throw RuntimeError(
-        QStringLiteral("布局中的控件 %1 是未知的种类").arg(QString::fromUtf8(row.name)));
+        QStringLiteral("布局中的控件 %1 是未知的种类").arg(QString::fromUtf8(row.control.name)));
 }
 
 // Makes the row's widget in its container; the builder places it and
@@ -111,7 +111,7 @@ QWidget *create(const ControlRow &row, RowValues &values, QWidget *container,
                 std::span<const ExtraKind> extraKinds)
 {
     const Look &look = *row.look;
-    switch (row.kind) {
+    switch (row.control.kind) {
     case ControlKind::Image: {
         auto *image = new ClickLabel(container);
         ScaledPicture::attach(image, values.text);
@@ -157,7 +157,7 @@ QWidget *create(const ControlRow &row, RowValues &values, QWidget *container,
             new TabStrip(values.geometry.size(),
                          Twips::toPixels(Twips::fromHimetric(tabHeightHimetric)), container);
         for (int i = 0; i < TabStrip::tabCount; ++i)
-            strip->page(i)->setObjectName(pageName(row.name, i));
+            strip->page(i)->setObjectName(pageName(row.control.name, i));
         return strip;
     }
     case ControlKind::BrowserPane:
@@ -196,11 +196,11 @@ void build(QWidget *window, std::span<const ControlRow> rows, std::span<const Ex
     for (const ControlRow &row : rows) {
         RowValues values = convert(row);
         QWidget *widget = create(row, values, containerFor(window, row), extraKinds);
-        if (row.kind != ControlKind::Line)
+        if (row.control.kind != ControlKind::Line)
             widget->setGeometry(values.geometry);
-        if (const ColourRoles roles = colourRoles(row.kind); roles.coloured)
+        if (const ColourRoles roles = colourRoles(row.control.kind); roles.coloured)
             applyColours(widget, *row.look, roles);
-        widget->setObjectName(QString::fromUtf8(row.name));
+        widget->setObjectName(QString::fromUtf8(row.control.name));
         if (row.look->font.face)
             widget->setFont(fontFor(row.look->font, window->font()));
         if (row.visible == Hidden)

@@ -20,6 +20,8 @@
 
 namespace {
 
+namespace C = Form1Controls;
+
 constexpr int aboutThreshold = 5;
 
 const char debugPrompt[] = "是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
@@ -37,6 +39,20 @@ int advancedCount(const QString &text)
     const auto n = static_cast<qint16>(value < -32768 ? -32768 : value);
     return n + 1;
 }
+
+const Accessibility::ControlText accessibleTexts[] = {
+    {C::Home, "主页", "在第一个标签页中打开主页"},
+    {C::Image1, "刷新", "工具栏上的刷新图标"},
+    {C::Image2, "后退", "工具栏上的后退图标"},
+    {C::Image3, "前进", "工具栏上的前进图标"},
+    {C::set, "设置", "打开或关闭设置菜单"},
+    {C::homeset, "主页", "设置菜单中的主页图标"},
+    {C::info, "关于", "打开关于窗口"},
+    {C::mem1, "主页锁", "有文字时主页图标不起作用"},
+    {C::mem2, "状态栏二", "没有特别用途的状态栏"},
+    {C::mem3, "状态栏三", "没有特别用途的状态栏"},
+    {C::mem4, "关于计数器", "关于项被点击的次数，第五次起询问是否开启调试模式"},
+};
 
 // The main window's panes come from the browser component.
 const FormBuilder::ExtraKind paneKind[] = {
@@ -59,60 +75,45 @@ Form1::Form1()
 
     setPlacement(Placement::Centred);
 
-    ErrorGuard::connectClick(this, "Home", &Form1::Home_Click);
-    ErrorGuard::connectClick(this, "set", &Form1::set_Click);
-    ErrorGuard::connectClick(this, "info", &Form1::info_Click);
-    textBox(QStringLiteral("search_box"))->setFocus();
-    Accessibility::describeControls(this);
-}
-
-TextBox *Form1::textBox(const QString &name) const
-{
-    return control<TextBox>(name);
+    ErrorGuard::connectClick(this, C::Home, &Form1::Home_Click);
+    ErrorGuard::connectClick(this, C::set, &Form1::set_Click);
+    ErrorGuard::connectClick(this, C::info, &Form1::info_Click);
+    control(C::search_box)->setFocus();
+    Accessibility::describeControls(*this, accessibleTexts);
 }
 
 TabStrip *Form1::SSTab1() const
 {
-    return control<TabStrip>(QStringLiteral("SSTab1"));
+    return control(C::SSTab1);
 }
 
 FrameControl *Form1::settings() const
 {
-    return control<FrameControl>(QStringLiteral("settings"));
-}
-
-BrowserPane *Form1::pane(const QString &name) const
-{
-    return control<BrowserPane>(name);
-}
-
-ClickLabel *Form1::picture(const QString &name) const
-{
-    return control<ClickLabel>(name);
+    return control(C::settings);
 }
 
 // The house prefers page 0's pane and falls back to page 1's; a hidden page
 // it settles on is made visible first. Any text in mem1 switches it off.
 void Form1::Home_Click()
 {
-    if (textBox(QStringLiteral("mem1"))->text() != QString())
+    if (control(C::mem1)->text() != QString())
         return;
     if (!SSTab1()->TabVisible(0)) {
         SSTab1()->setTabVisible(0, true);
-        pane(QStringLiteral("Web1"))->GoHome();
+        control(C::Web1)->GoHome();
         return;
     }
     if (SSTab1()->TabCaption(0) == QStringLiteral("Tab 0")) {
-        pane(QStringLiteral("Web1"))->GoHome();
+        control(C::Web1)->GoHome();
         return;
     }
     if (!SSTab1()->TabVisible(1)) {
         SSTab1()->setTabVisible(1, true);
-        pane(QStringLiteral("Web2"))->GoHome();
+        control(C::Web2)->GoHome();
         return;
     }
     if (SSTab1()->TabCaption(1) == QStringLiteral("Tab 1"))
-        pane(QStringLiteral("Web2"))->GoHome();
+        control(C::Web2)->GoHome();
 }
 
 void Form1::set_Click()
@@ -124,9 +125,9 @@ void Form1::set_Click()
 // offers debug mode instead of the About window.
 void Form1::info_Click()
 {
-    const int m = advancedCount(textBox(QStringLiteral("mem4"))->text());
+    const int m = advancedCount(control(C::mem4)->text());
     if (m < aboutThreshold) {
-        textBox(QStringLiteral("mem4"))->setText(QString::number(m));
+        control(C::mem4)->setText(QString::number(m));
         ProgramWindows::instance().aboutWindow().show();
         settings()->setVisible(false);
         return;
@@ -135,9 +136,9 @@ void Form1::info_Click()
         == MsgBox::Yes) {
         for (qint16 i = 0; i < TabStrip::tabCount; ++i)
             SSTab1()->setTabVisible(i, true);
-        for (const char *field : {"mem1", "mem2", "mem3", "mem4"})
-            textBox(QString::fromLatin1(field))->setVisible(true);
-        textBox(QStringLiteral("mem1"))->setLocked(false);
+        for (const ControlName<TextBox> &field : {C::mem1, C::mem2, C::mem3, C::mem4})
+            control(field)->setVisible(true);
+        control(C::mem1)->setLocked(false);
         settings()->setVisible(true);
         ProgramWindows::instance().debugPanel().show();
         return;

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "core/form.h"
+#include "forms/form1controls.h"
 
-class BrowserPane;
-class ClickLabel;
 class FrameControl;
 class TabStrip;
-class TextBox;
 
 // The main window: toolbar, address box, settings menu, the tab strip of ten
 // pages and the four hidden status fields. Its whole state is in its controls.
@@ -17,11 +15,9 @@ class Form1 : public Form
 public:
     Form1();
 
-    TextBox *textBox(const QString &name) const;
+    // Its controls by their typed names: control(Form1Controls::mem1).
     TabStrip *SSTab1() const;
     FrameControl *settings() const;
-    BrowserPane *pane(const QString &name) const;
-    ClickLabel *picture(const QString &name) const;
 
     void Home_Click();
     void set_Click();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controlrow.h"
+#include "forms/form1controls.h"
 
 #include <QSize>
 

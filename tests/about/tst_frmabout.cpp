@@ -117,9 +117,8 @@ void TestFrmAbout::designTextsNeverDrawn()
         {
             auto *about = qobject_cast<FrmAbout *>(watched);
             if (about && (event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
-                seen << about->windowTitle()
-                     << about->control<QLabel>(QStringLiteral("lblTitle"))->text()
-                     << about->control<QLabel>(QStringLiteral("lblVersion"))->text();
+                seen << about->windowTitle() << about->control(FrmAboutControls::lblTitle)->text()
+                     << about->control(FrmAboutControls::lblVersion)->text();
             }
             return false;
         }
@@ -138,8 +137,8 @@ void TestFrmAbout::designTextsNeverDrawn()
 void TestFrmAbout::okUnloadsAndNextShowLoadsAfresh()
 {
     QPointer<FrmAbout> first = showAbout();
-    first->control<QLabel>(QStringLiteral("lblTitle"))->setText(QStringLiteral("changed"));
-    QTest::mouseClick(first->control<ClickLabel>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    first->control(FrmAboutControls::lblTitle)->setText(QStringLiteral("changed"));
+    QTest::mouseClick(first->control(FrmAboutControls::cmdOK), Qt::LeftButton);
     QVERIFY(!Windows::instance().frmAbout.isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
@@ -155,7 +154,7 @@ void TestFrmAbout::okUnloadsAndNextShowLoadsAfresh()
 void TestFrmAbout::secondShowRunsNothing()
 {
     FrmAbout *first = showAbout();
-    first->control<QLabel>(QStringLiteral("lblVersion"))->setText(QStringLiteral("kept"));
+    first->control(FrmAboutControls::lblVersion)->setText(QStringLiteral("kept"));
     AppIdentity::replace({QStringLiteral("新标题"), 10, 2, 15});
     QCOMPARE(showAbout(), first);
     QVERIFY(first->isVisible());
@@ -253,8 +252,8 @@ void TestFrmAbout::layoutRows()
 void TestFrmAbout::rules()
 {
     FrmAbout *about = showAbout();
-    auto *thin = about->control<LineControl>(QStringLiteral("Line1(1)"));
-    auto *thick = about->control<LineControl>(QStringLiteral("Line1(0)"));
+    auto *thin = about->control(FrmAboutControls::Line1_1);
+    auto *thick = about->control(FrmAboutControls::Line1_0);
     // The thin rule starts 40 pixels left of the window and is clipped there.
     QCOMPARE(thin->line(), QLine(-40, 160, 331, 160));
     QCOMPARE(thick->line(), QLine(7, 164, 377, 164));

@@ -147,12 +147,12 @@ private slots:
         Windows &windows = Windows::instance();
         Form1 *form = windows.Form1.get();
         QVERIFY(form->isHidden());
-        form->textBox(QStringLiteral("mem4"))->setText(QStringLiteral("3"));
+        form->control(Form1Controls::mem4)->setText(QStringLiteral("3"));
         form->SSTab1()->setTabVisible(4, false);
         windows.Form1.unload();
         processDeletes();
         form = windows.Form1.get();
-        QCOMPARE(form->textBox(QStringLiteral("mem4"))->text(), QString());
+        QCOMPARE(form->control(Form1Controls::mem4)->text(), QString());
         QVERIFY(form->SSTab1()->TabVisible(4));
     }
 

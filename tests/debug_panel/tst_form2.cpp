@@ -19,11 +19,6 @@ Form2 *panel()
     return Windows::instance().Form2.ifLoaded();
 }
 
-TextBox *field(const QString &name)
-{
-    return Windows::instance().Form1.get()->textBox(name);
-}
-
 } // namespace
 
 // The debug panel as the unlock opens it.
@@ -95,7 +90,7 @@ void TestForm2::panelInitialState()
     QFETCH(QString, caption);
 
     enterDebugMode();
-    QPushButton *button = panel()->button(name);
+    QPushButton *button = panel()->control<QPushButton>(name);
     QCOMPARE(!button->isHidden(), shown);
     QCOMPARE(button->text(), caption);
     QVERIFY(button->isEnabled());
@@ -124,12 +119,9 @@ void TestForm2::panelWindow()
         QCOMPARE(f->palette().color(QPalette::WindowText), QColor(Qt::white));
         QCOMPARE(f->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame1"))->caption(),
-             QStringLiteral("标签页"));
-    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame2"))->caption(),
-             QStringLiteral("文本框"));
-    QCOMPARE(form->control<FrameControl>(QStringLiteral("Frame3"))->caption(),
-             QStringLiteral("状态栏"));
+    QCOMPARE(form->control(Form2Controls::Frame1)->caption(), QStringLiteral("标签页"));
+    QCOMPARE(form->control(Form2Controls::Frame2)->caption(), QStringLiteral("文本框"));
+    QCOMPARE(form->control(Form2Controls::Frame3)->caption(), QStringLiteral("状态栏"));
     TextBox *note = form->Text1();
     QVERIFY(!note->hasFrame());
     QCOMPARE(note->palette().color(QPalette::Base), QColor(Qt::black));
@@ -144,7 +136,7 @@ void TestForm2::panelTabOrder()
     Form2 *form = panel();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    QCOMPARE(QApplication::focusWidget(), form->button(QStringLiteral("Command1")));
+    QCOMPARE(QApplication::focusWidget(), form->control(Form2Controls::Command1));
 
     auto walk = [] {
         QStringList order;
@@ -157,8 +149,8 @@ void TestForm2::panelTabOrder()
     QCOMPARE(walk(),
              (QStringList{"Command1", "Command3", "Command6", "Command7", "Command2", "Text1",
                           "Command1", "Command3"}));
-    form->button(QStringLiteral("Command1"))->setFocus();
-    form->button(QStringLiteral("Command5"))->setVisible(true);
+    form->control(Form2Controls::Command1)->setFocus();
+    form->control(Form2Controls::Command5)->setVisible(true);
     QCOMPARE(walk(),
              (QStringList{"Command1", "Command3", "Command5", "Command6", "Command7", "Command2",
                           "Text1", "Command1"}));
@@ -219,13 +211,13 @@ void TestForm2::panelReloadsAfterClosing()
 {
     enterDebugMode();
     QPointer<Form2> first = panel();
-    first->button(QStringLiteral("Command1"))->setText(QStringLiteral("显示整个sstab"));
-    first->button(QStringLiteral("Command2"))->setText(QStringLiteral("显示所有标签页"));
-    first->button(QStringLiteral("Command3"))->setText(QStringLiteral("锁定所有文本框"));
-    first->button(QStringLiteral("Command6"))->setText(QStringLiteral("锁定所有状态栏"));
-    first->button(QStringLiteral("Command5"))->setVisible(true);
+    first->control(Form2Controls::Command1)->setText(QStringLiteral("显示整个sstab"));
+    first->control(Form2Controls::Command2)->setText(QStringLiteral("显示所有标签页"));
+    first->control(Form2Controls::Command3)->setText(QStringLiteral("锁定所有文本框"));
+    first->control(Form2Controls::Command6)->setText(QStringLiteral("锁定所有状态栏"));
+    first->control(Form2Controls::Command5)->setVisible(true);
     first->Text1()->setLocked(false);
-    field(QStringLiteral("mem2"))->setText(QStringLiteral("kept"));
+    Windows::instance().Form1.get()->control(Form1Controls::mem2)->setText(QStringLiteral("kept"));
     const MainState main = mainState();
 
     first->close();
@@ -236,11 +228,11 @@ void TestForm2::panelReloadsAfterClosing()
     Windows::instance().Form2.show();
     Form2 *second = panel();
     QVERIFY(second->isVisible());
-    QCOMPARE(second->button(QStringLiteral("Command1"))->text(), QStringLiteral("隐藏整个sstab"));
-    QCOMPARE(second->button(QStringLiteral("Command2"))->text(), QStringLiteral("仅显示tab0"));
-    QCOMPARE(second->button(QStringLiteral("Command3"))->text(), QStringLiteral("解锁所有文本框"));
-    QCOMPARE(second->button(QStringLiteral("Command6"))->text(), QStringLiteral("解锁所有状态栏"));
-    QVERIFY(second->button(QStringLiteral("Command5"))->isHidden());
+    QCOMPARE(second->control(Form2Controls::Command1)->text(), QStringLiteral("隐藏整个sstab"));
+    QCOMPARE(second->control(Form2Controls::Command2)->text(), QStringLiteral("仅显示tab0"));
+    QCOMPARE(second->control(Form2Controls::Command3)->text(), QStringLiteral("解锁所有文本框"));
+    QCOMPARE(second->control(Form2Controls::Command6)->text(), QStringLiteral("解锁所有状态栏"));
+    QVERIFY(second->control(Form2Controls::Command5)->isHidden());
     QVERIFY(second->Text1()->isLocked());
     QCOMPARE(mainState(), main);
 }
@@ -249,17 +241,17 @@ void TestForm2::panelShownAgainKeepsItsState()
 {
     enterDebugMode();
     Form2 *form = panel();
-    form->button(QStringLiteral("Command1"))->setText(QStringLiteral("显示整个sstab"));
-    form->button(QStringLiteral("Command3"))->setText(QStringLiteral("锁定所有文本框"));
-    form->button(QStringLiteral("Command5"))->setVisible(true);
+    form->control(Form2Controls::Command1)->setText(QStringLiteral("显示整个sstab"));
+    form->control(Form2Controls::Command3)->setText(QStringLiteral("锁定所有文本框"));
+    form->control(Form2Controls::Command5)->setVisible(true);
     form->Text1()->setLocked(false);
 
     enterDebugMode();
 
     QCOMPARE(panel(), form);
-    QCOMPARE(form->button(QStringLiteral("Command1"))->text(), QStringLiteral("显示整个sstab"));
-    QCOMPARE(form->button(QStringLiteral("Command3"))->text(), QStringLiteral("锁定所有文本框"));
-    QVERIFY(!form->button(QStringLiteral("Command5"))->isHidden());
+    QCOMPARE(form->control(Form2Controls::Command1)->text(), QStringLiteral("显示整个sstab"));
+    QCOMPARE(form->control(Form2Controls::Command3)->text(), QStringLiteral("锁定所有文本框"));
+    QVERIFY(!form->control(Form2Controls::Command5)->isHidden());
     QVERIFY(!form->Text1()->isLocked());
 }
 

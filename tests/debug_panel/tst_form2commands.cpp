@@ -49,10 +49,20 @@ Form2 *panel()
 
 QPushButton *command(const QString &name)
 {
-    return panel()->button(name);
+    return panel()->control<QPushButton>(name);
+}
+
+QPushButton *command(const ControlName<QPushButton> &name)
+{
+    return panel()->control(name);
 }
 
 void click(const QString &name)
+{
+    QTest::mouseClick(command(name), Qt::LeftButton);
+}
+
+void click(const ControlName<QPushButton> &name)
 {
     QTest::mouseClick(command(name), Qt::LeftButton);
 }
@@ -120,8 +130,8 @@ char *toString(const StripView &view)
 
 StripView stripView()
 {
-    StripView view{command(QStringLiteral("Command1"))->text(),
-                   command(QStringLiteral("Command2"))->text(),
+    StripView view{command(Form2Controls::Command1)->text(),
+                   command(Form2Controls::Command2)->text(),
                    !mainWindow()->SSTab1()->isHidden(),
                    {}};
     for (qint16 i = 0; i < TabStrip::tabCount; ++i)
@@ -140,9 +150,9 @@ StripView stripState(const QString &state)
 void reachStripState(const QString &state)
 {
     if (state == QLatin1String("B") || state == QLatin1String("D"))
-        click(QStringLiteral("Command2"));
+        click(Form2Controls::Command2);
     if (state == QLatin1String("C") || state == QLatin1String("D"))
-        click(QStringLiteral("Command1"));
+        click(Form2Controls::Command1);
 }
 
 // What the lock commands show: Command3 and Command5 on the panel, the locks
@@ -178,7 +188,7 @@ QList<bool> statusLocks()
 {
     QList<bool> locks;
     for (const QString &name : statusFields)
-        locks.append(mainWindow()->textBox(name)->isLocked());
+        locks.append(mainWindow()->control<TextBox>(name)->isLocked());
     return locks;
 }
 
@@ -186,7 +196,7 @@ QList<TextBox *> lockListBoxes()
 {
     QList<TextBox *> boxes;
     for (const QString &name : mainLockList)
-        boxes.append(mainWindow()->textBox(name));
+        boxes.append(mainWindow()->control<TextBox>(name));
     boxes.append(panel()->Text1());
     return boxes;
 }
@@ -206,8 +216,8 @@ QList<bool> lockListLocks()
 
 LockView lockView()
 {
-    return {command(QStringLiteral("Command3"))->text(),
-            !command(QStringLiteral("Command5"))->isHidden(), lockListLocks(), statusLocks()};
+    return {command(Form2Controls::Command3)->text(), !command(Form2Controls::Command5)->isHidden(),
+            lockListLocks(), statusLocks()};
 }
 
 // The lock list as the main window starts and the panel loads it: all locked
@@ -230,11 +240,11 @@ void reachLockState(const QString &state)
 {
     if (state == QLatin1String("P"))
         return;
-    click(QStringLiteral("Command3"));
+    click(Form2Controls::Command3);
     if (state == QLatin1String("R"))
-        click(QStringLiteral("Command3"));
+        click(Form2Controls::Command3);
     else if (state == QLatin1String("S"))
-        click(QStringLiteral("Command5"));
+        click(Form2Controls::Command5);
 }
 
 } // namespace
@@ -304,7 +314,7 @@ private slots:
         enterDebugMode(box);
         reachStripState(start);
         mainWindow()->SSTab1()->setTabVisible(0, false);
-        click(QStringLiteral("Command2"));
+        click(Form2Controls::Command2);
         QCOMPARE(stripView(), stripState(end));
     }
 
@@ -341,7 +351,7 @@ private slots:
         for (qsizetype i = 0; i < clicks.size(); ++i) {
             click(clicks.at(i));
             QCOMPARE(!mainWindow()->SSTab1()->isHidden(), stripShownAfter.at(i));
-            QCOMPARE(command(QStringLiteral("Command1"))->text(), command1After.at(i));
+            QCOMPARE(command(Form2Controls::Command1)->text(), command1After.at(i));
         }
         QCOMPARE(stripView().pages, pages);
     }
@@ -405,7 +415,7 @@ private slots:
         reloaded.last() = true;
         QCOMPARE(lockView(), (LockView{unlockBoxes, false, reloaded, debugModeStatusLocks()}));
 
-        click(QStringLiteral("Command3"));
+        click(Form2Controls::Command3);
         QCOMPARE(lockView(),
                  (LockView{lockBoxes, true, repeated(22, false), debugModeStatusLocks()}));
     }
@@ -424,21 +434,21 @@ private slots:
         ScriptedMsgBox box;
         enterDebugMode(box);
         if (reopenedWhileUnlocked) {
-            click(QStringLiteral("Command6"));
+            click(Form2Controls::Command6);
             reopenPanel();
         }
-        QCOMPARE(command(QStringLiteral("Command6"))->text(), unlockFields);
+        QCOMPARE(command(Form2Controls::Command6)->text(), unlockFields);
         const QList<bool> lockList = lockListLocks();
 
-        click(QStringLiteral("Command6"));
+        click(Form2Controls::Command6);
         QCOMPARE(statusLocks(), repeated(4, false));
-        QCOMPARE(command(QStringLiteral("Command6"))->text(), lockFields);
+        QCOMPARE(command(Form2Controls::Command6)->text(), lockFields);
 
-        click(QStringLiteral("Command6"));
+        click(Form2Controls::Command6);
         QCOMPARE(statusLocks(), repeated(4, true));
-        QCOMPARE(command(QStringLiteral("Command6"))->text(), unlockFields);
-        QTest::keyClicks(mainWindow()->textBox(QStringLiteral("mem1")), QStringLiteral("7"));
-        QCOMPARE(mainWindow()->textBox(QStringLiteral("mem1"))->text(), QString());
+        QCOMPARE(command(Form2Controls::Command6)->text(), unlockFields);
+        QTest::keyClicks(mainWindow()->control(Form1Controls::mem1), QStringLiteral("7"));
+        QCOMPARE(mainWindow()->control(Form1Controls::mem1)->text(), QString());
 
         QCOMPARE(lockListLocks(), lockList);
         QVERIFY(box.calls().isEmpty());
@@ -461,20 +471,20 @@ private slots:
         ScriptedMsgBox box;
         enterDebugMode(box);
         for (int i = 0; i < command6Clicks; ++i)
-            click(QStringLiteral("Command6"));
+            click(Form2Controls::Command6);
         const QStringList values = {"home lock", "x", "12abc", "4"};
         for (int i = 0; i < 4; ++i)
-            mainWindow()->textBox(statusFields.at(i))->setText(values.at(i));
+            mainWindow()->control<TextBox>(statusFields.at(i))->setText(values.at(i));
 
-        click(QStringLiteral("Command7"));
+        click(Form2Controls::Command7);
         QStringList after;
         for (const QString &name : statusFields) {
-            after.append(mainWindow()->textBox(name)->text());
-            QVERIFY(!mainWindow()->textBox(name)->isHidden());
+            after.append(mainWindow()->control<TextBox>(name)->text());
+            QVERIFY(!mainWindow()->control<TextBox>(name)->isHidden());
         }
         QCOMPARE(after, (QStringList{QString(), "0", "0", "0"}));
         QCOMPARE(statusLocks(), locks);
-        QCOMPARE(command(QStringLiteral("Command7"))->text(), QStringLiteral("状态栏数值归零"));
+        QCOMPARE(command(Form2Controls::Command7)->text(), QStringLiteral("状态栏数值归零"));
     }
 
     void command7FreesTheHomeLock()
@@ -482,28 +492,28 @@ private slots:
         ScriptedMsgBox box;
         enterDebugMode(box);
         Form1 *main = mainWindow();
-        TextBox *mem1 = main->textBox(QStringLiteral("mem1"));
+        TextBox *mem1 = main->control(Form1Controls::mem1);
         QTest::keyClicks(mem1, QStringLiteral("x"));
         QCOMPARE(mem1->text(), QStringLiteral("x"));
 
         // With page 0 hidden, a Home that acts makes it visible again.
         main->SSTab1()->setTabVisible(0, false);
-        QSignalSpy homeRequests(main->pane(QStringLiteral("Web1")), &BrowserPane::homeRequested);
-        QTest::mouseClick(main->picture(QStringLiteral("Home")), Qt::LeftButton);
+        QSignalSpy homeRequests(main->control(Form1Controls::Web1), &BrowserPane::homeRequested);
+        QTest::mouseClick(main->control(Form1Controls::Home), Qt::LeftButton);
         QVERIFY(!main->SSTab1()->TabVisible(0));
         QCOMPARE(homeRequests.count(), 0);
         QVERIFY(box.calls().isEmpty());
 
-        click(QStringLiteral("Command7"));
+        click(Form2Controls::Command7);
         QCOMPARE(mem1->text(), QString());
 
         // The test runs without the engine module, so the pane takes the
         // request and stays blank.
-        QTest::mouseClick(main->picture(QStringLiteral("Home")), Qt::LeftButton);
+        QTest::mouseClick(main->control(Form1Controls::Home), Qt::LeftButton);
         QVERIFY(main->SSTab1()->TabVisible(0));
         QCOMPARE(homeRequests.count(), 1);
         QVERIFY(box.calls().isEmpty());
-        QVERIFY(!main->pane(QStringLiteral("Web1"))->engineStarted());
+        QVERIFY(!main->control(Form1Controls::Web1)->engineStarted());
     }
 
     void command7RestartsTheAboutCounter()
@@ -511,10 +521,10 @@ private slots:
         ScriptedMsgBox box;
         enterDebugMode(box);
         Windows &windows = Windows::instance();
-        TextBox *mem4 = mainWindow()->textBox(QStringLiteral("mem4"));
+        TextBox *mem4 = mainWindow()->control(Form1Controls::mem4);
         QCOMPARE(mem4->text(), QStringLiteral("4"));
 
-        click(QStringLiteral("Command7"));
+        click(Form2Controls::Command7);
         for (int i = 1; i <= 4; ++i) {
             mainWindow()->info_Click();
             QVERIFY(windows.frmAbout.isLoaded());
@@ -579,16 +589,17 @@ private slots:
         enterDebugMode(box);
         const QList<TextBox *> boxes = lockListBoxes();
         const QList<bool> before = locksOf(boxes);
-        mainWindow()->textBox(missing)->setObjectName(missing + QStringLiteral(" out of reach"));
+        mainWindow()->control<TextBox>(missing)->setObjectName(missing
+                                                               + QStringLiteral(" out of reach"));
 
-        click(QStringLiteral("Command3"));
+        click(Form2Controls::Command3);
         const qsizetype failedAt = mainLockList.indexOf(missing);
         QList<bool> expected = before;
         for (qsizetype i = 0; i < failedAt; ++i)
             expected[i] = false;
         QCOMPARE(locksOf(boxes), expected);
-        QCOMPARE(command(QStringLiteral("Command3"))->text(), unlockBoxes);
-        QVERIFY(command(QStringLiteral("Command5"))->isHidden());
+        QCOMPARE(command(Form2Controls::Command3)->text(), unlockBoxes);
+        QVERIFY(command(Form2Controls::Command5)->isHidden());
         QCOMPARE(box.calls().size(), 1);
         QVERIFY(box.calls().first().prompt.contains(QStringLiteral("Command3_Click")));
     }
@@ -627,20 +638,20 @@ private slots:
     {
         ScriptedMsgBox box;
         enterDebugMode(box);
-        mainWindow()->textBox(QStringLiteral("mem1"))->setText(QStringLiteral("x"));
+        mainWindow()->control(Form1Controls::mem1)->setText(QStringLiteral("x"));
         mainWindow()
-            ->textBox(QStringLiteral("mem3"))
+            ->control(Form1Controls::mem3)
             ->setObjectName(QStringLiteral("mem3 out of reach"));
 
-        click(QStringLiteral("Command7"));
-        QCOMPARE(mainWindow()->textBox(QStringLiteral("mem1"))->text(), QString());
-        QCOMPARE(mainWindow()->textBox(QStringLiteral("mem2"))->text(), QStringLiteral("0"));
-        QCOMPARE(mainWindow()->textBox(QStringLiteral("mem4"))->text(), QStringLiteral("4"));
+        click(Form2Controls::Command7);
+        QCOMPARE(mainWindow()->control(Form1Controls::mem1)->text(), QString());
+        QCOMPARE(mainWindow()->control(Form1Controls::mem2)->text(), QStringLiteral("0"));
+        QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QStringLiteral("4"));
 
-        click(QStringLiteral("Command6"));
-        QCOMPARE(mainWindow()->textBox(QStringLiteral("mem2"))->isLocked(), false);
-        QCOMPARE(mainWindow()->textBox(QStringLiteral("mem4"))->isLocked(), true);
-        QCOMPARE(command(QStringLiteral("Command6"))->text(), unlockFields);
+        click(Form2Controls::Command6);
+        QCOMPARE(mainWindow()->control(Form1Controls::mem2)->isLocked(), false);
+        QCOMPARE(mainWindow()->control(Form1Controls::mem4)->isLocked(), true);
+        QCOMPARE(command(Form2Controls::Command6)->text(), unlockFields);
         QCOMPARE(box.calls().size(), 2);
     }
 
@@ -648,7 +659,7 @@ private slots:
     {
         ScriptedMsgBox box;
         enterDebugMode(box);
-        click(QStringLiteral("Command3"));
+        click(Form2Controls::Command3);
         Windows &windows = Windows::instance();
         QSignalSpy lastUnloaded(&windows, &Windows::lastWindowUnloaded);
 
@@ -711,9 +722,9 @@ private slots:
 
         // The new window starts from its design values; the commands reach it.
         QCOMPARE(statusLocks(), repeated(4, true));
-        click(QStringLiteral("Command1"));
+        click(Form2Controls::Command1);
         QVERIFY(mainWindow()->SSTab1()->isHidden());
-        click(QStringLiteral("Command3"));
+        click(Form2Controls::Command3);
         QCOMPARE(lockListLocks(), repeated(22, false));
     }
 };

@@ -40,9 +40,9 @@ Form1 *mainWindow()
     return Windows::instance().Form1.get();
 }
 
-ClickLabel *picture(const char *name)
+ClickLabel *picture(const ControlName<ClickLabel> &name)
 {
-    return mainWindow()->picture(QString::fromLatin1(name));
+    return mainWindow()->control(name);
 }
 
 bool menuShown()
@@ -192,14 +192,13 @@ void TestAccessibility::everyPictureIsNamed()
 void TestAccessibility::freshWindowIsNamedAgain()
 {
     Windows::instance().frmAbout.show();
-    auto *ok = Windows::instance().frmAbout.get()->findChild<ClickLabel *>(QStringLiteral("cmdOK"));
+    auto *ok = Windows::instance().frmAbout.get()->control(FrmAboutControls::cmdOK);
     QVERIFY(ok);
     QTest::mouseClick(ok, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Windows::instance().frmAbout.isLoaded());
 
-    auto *again =
-        Windows::instance().frmAbout.get()->findChild<ClickLabel *>(QStringLiteral("cmdOK"));
+    auto *again = Windows::instance().frmAbout.get()->control(FrmAboutControls::cmdOK);
     QVERIFY(again);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(again);
     QVERIFY(iface);
@@ -272,9 +271,9 @@ void TestAccessibility::pressOpensAndClosesTheMenu()
 {
     mainWindow()->show();
     QVERIFY(!menuShown());
-    press(picture("set"));
+    press(picture(Form1Controls::set));
     QVERIFY(menuShown());
-    press(picture("set"));
+    press(picture(Form1Controls::set));
     QVERIFY(!menuShown());
 }
 
@@ -285,23 +284,23 @@ void TestAccessibility::pressCountsAboutAndPrompts()
     ScriptedMsgBox box;
     mainWindow()->show();
     for (int round = 1; round <= 4; ++round) {
-        press(picture("set"));
-        press(picture("info"));
-        QCOMPARE(mainWindow()->textBox(QStringLiteral("mem4"))->text(), QString::number(round));
+        press(picture(Form1Controls::set));
+        press(picture(Form1Controls::info));
+        QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QString::number(round));
         QVERIFY(aboutShown());
         QVERIFY(!menuShown());
-        press(Windows::instance().frmAbout.ifLoaded()->control(QStringLiteral("cmdOK")));
+        press(Windows::instance().frmAbout.ifLoaded()->control(FrmAboutControls::cmdOK));
         QVERIFY(!Windows::instance().frmAbout.isLoaded());
     }
     QVERIFY(box.calls().isEmpty());
 
     box.enqueue(MsgBox::Yes);
-    press(picture("set"));
-    press(picture("info"));
+    press(picture(Form1Controls::set));
+    press(picture(Form1Controls::info));
     QCOMPARE(box.calls().size(), 1);
     QCOMPARE(box.calls().first().title, QStringLiteral("warning!!!"));
     QVERIFY(box.calls().first().prompt.startsWith(QStringLiteral("是否确定开启调试模式？")));
-    QCOMPARE(mainWindow()->textBox(QStringLiteral("mem4"))->text(), QStringLiteral("4"));
+    QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QStringLiteral("4"));
     QVERIFY(!aboutShown());
     QVERIFY(Windows::instance().Form2.isLoaded());
     QVERIFY(menuShown());
@@ -311,12 +310,12 @@ void TestAccessibility::pressCountsAboutAndPrompts()
 void TestAccessibility::pressHomeKeepsTheLock()
 {
     mainWindow()->show();
-    QSignalSpy home(mainWindow()->pane(QStringLiteral("Web1")), &BrowserPane::homeRequested);
-    mainWindow()->textBox(QStringLiteral("mem1"))->setText(QStringLiteral("x"));
-    press(picture("Home"));
+    QSignalSpy home(mainWindow()->control(Form1Controls::Web1), &BrowserPane::homeRequested);
+    mainWindow()->control(Form1Controls::mem1)->setText(QStringLiteral("x"));
+    press(picture(Form1Controls::Home));
     QCOMPARE(home.size(), 0);
-    mainWindow()->textBox(QStringLiteral("mem1"))->setText(QString());
-    press(picture("Home"));
+    mainWindow()->control(Form1Controls::mem1)->setText(QString());
+    press(picture(Form1Controls::Home));
     QCOMPARE(home.size(), 1);
 }
 
@@ -326,19 +325,19 @@ void TestAccessibility::noPressWhereTheMouseCannotClick()
 {
     mainWindow()->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow()));
-    press(picture("info"));
-    QCOMPARE(mainWindow()->textBox(QStringLiteral("mem4"))->text(), QString());
+    press(picture(Form1Controls::info));
+    QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QString());
     QVERIFY(!Windows::instance().frmAbout.isLoaded());
 
     QDialog modal;
     modal.setWindowModality(Qt::ApplicationModal);
     modal.show();
     QTRY_COMPARE(QApplication::activeModalWidget(), &modal);
-    press(picture("set"));
+    press(picture(Form1Controls::set));
     QVERIFY(!menuShown());
     modal.close();
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    press(picture("set"));
+    press(picture(Form1Controls::set));
     QVERIFY(menuShown());
 }
 
@@ -348,13 +347,13 @@ void TestAccessibility::pressFailsThroughTheErrorGuard()
 {
     ScriptedMsgBox box;
     mainWindow()->show();
-    mainWindow()->textBox(QStringLiteral("mem4"))->setObjectName(QStringLiteral("renamed"));
+    mainWindow()->control(Form1Controls::mem4)->setObjectName(QStringLiteral("renamed"));
     mainWindow()->settings()->setVisible(true);
 
-    QTest::mouseClick(picture("info"), Qt::LeftButton);
+    QTest::mouseClick(picture(Form1Controls::info), Qt::LeftButton);
     QCOMPARE(box.calls().size(), 1);
     QVERIFY(box.calls().first().prompt.contains(QStringLiteral("info_Click")));
-    press(picture("info"));
+    press(picture(Form1Controls::info));
     QCOMPARE(box.calls().size(), 2);
     QCOMPARE(box.calls().last().prompt, box.calls().first().prompt);
     QCOMPARE(box.calls().last().style, box.calls().first().style);

@@ -327,13 +327,13 @@ private slots:
 
     void initialStateOfTheControls()
     {
-        auto *search = m_form->textBox(QStringLiteral("search_box"));
+        auto *search = m_form->control(Form1Controls::search_box);
         QCOMPARE(search->text(), QStringLiteral("请输入网址或搜索内容"));
         QVERIFY(!search->isLocked());
         QCOMPARE(back(search, QPalette::Base), QColor(0x808080));
         QCOMPARE(back(search, QPalette::Text), QColor(Qt::white));
         for (const char *name : {"mem1", "mem2", "mem3", "mem4"}) {
-            TextBox *mem = m_form->textBox(QString::fromLatin1(name));
+            TextBox *mem = m_form->control<TextBox>(QString::fromLatin1(name));
             QVERIFY(mem->isHidden());
             QVERIFY(mem->isLocked());
             QCOMPARE(mem->text(), QString());
@@ -354,7 +354,7 @@ private slots:
     void picturesAreThirtyPixelsAtNaturalSize()
     {
         for (const char *name : {"Home", "Image1", "Image2", "Image3", "set", "homeset", "info"}) {
-            auto *picture = m_form->picture(QString::fromLatin1(name));
+            auto *picture = m_form->control<ClickLabel>(QString::fromLatin1(name));
             QVERIFY2(!picture->pixmap().isNull(), name);
             QCOMPARE(picture->pixmap().size(), QSize(30, 30));
             QVERIFY(!picture->hasScaledContents());
@@ -400,7 +400,7 @@ private slots:
 
     void onlyTheEditableBoxesTakeTyping()
     {
-        auto *search = m_form->textBox(QStringLiteral("search_box"));
+        auto *search = m_form->control(Form1Controls::search_box);
         search->clear();
         QTest::keyClicks(search, QStringLiteral("example.org"));
         QTest::keyClick(search, Qt::Key_Return);
@@ -409,11 +409,11 @@ private slots:
             QVERIFY(!pane->engineStarted());
 
         m_form->SSTab1()->setCurrentIndex(6);
-        auto *editable = m_form->textBox(QStringLiteral("url_tab6_box"));
+        auto *editable = m_form->control(Form1Controls::url_tab6_box);
         QTest::keyClicks(editable, QStringLiteral("abc"));
         QCOMPARE(editable->text(), QStringLiteral("abc。。。。。。"));
 
-        auto *locked = m_form->textBox(QStringLiteral("box6"));
+        auto *locked = m_form->control(Form1Controls::box6);
         QTest::keyClicks(locked, QStringLiteral("abc"));
         QCOMPARE(locked->text(), QString());
     }

@@ -20,7 +20,7 @@ public:
     explicit HomeRecorder(Form1 *form)
     {
         for (const char *name : {"Web1", "Web2"}) {
-            BrowserPane *pane = form->pane(QString::fromLatin1(name));
+            BrowserPane *pane = form->control<BrowserPane>(QString::fromLatin1(name));
             QObject::connect(pane, &BrowserPane::homeRequested, &m_context,
                              [this, name] { m_panes << QString::fromLatin1(name); });
         }
@@ -38,7 +38,7 @@ class TestHome : public QObject
 
     Form1 *m_form = nullptr;
 
-    void clickHome() { QTest::mouseClick(m_form->picture(QStringLiteral("Home")), Qt::LeftButton); }
+    void clickHome() { QTest::mouseClick(m_form->control(Form1Controls::Home), Qt::LeftButton); }
 
 private slots:
     void init()
@@ -90,7 +90,7 @@ private slots:
         QFETCH(bool, visible1After);
 
         TabStrip *strip = m_form->SSTab1();
-        m_form->textBox(QStringLiteral("mem1"))->setText(mem1);
+        m_form->control(Form1Controls::mem1)->setText(mem1);
         strip->setTabCaption(0, caption0);
         strip->setTabCaption(1, caption1);
         strip->setTabVisible(1, visible1);
@@ -136,11 +136,11 @@ private slots:
                           "<body>home</body></html>"));
         setHomePage(pagePath);
 
-        BrowserPane *web1 = m_form->pane(QStringLiteral("Web1"));
+        BrowserPane *web1 = m_form->control(Form1Controls::Web1);
         QSignalSpy loaded(web1, &BrowserPane::loadFinished);
         clickHome();
         QVERIFY(web1->engineStarted());
-        QVERIFY(!m_form->pane(QStringLiteral("Web2"))->engineStarted());
+        QVERIFY(!m_form->control(Form1Controls::Web2)->engineStarted());
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 60000);
         QCOMPARE(loaded.last().first().toBool(), true);
         QCOMPARE(web1->url(), QUrl::fromLocalFile(pagePath));

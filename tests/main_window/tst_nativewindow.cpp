@@ -52,9 +52,9 @@ private slots:
         const WId before = form->internalWinId();
         QVERIFY(before != 0);
 
-        BrowserPane *web1 = form->pane(QStringLiteral("Web1"));
+        BrowserPane *web1 = form->control(Form1Controls::Web1);
         QSignalSpy loaded(web1, &BrowserPane::loadFinished);
-        QTest::mouseClick(form->picture(QStringLiteral("Home")), Qt::LeftButton);
+        QTest::mouseClick(form->control(Form1Controls::Home), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 60000);
         QVERIFY(loaded.last().first().toBool());
         QTest::qWait(200); // the page's first frame reaches the window

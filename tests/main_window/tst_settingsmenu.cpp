@@ -39,16 +39,16 @@ FrmAbout *about()
 }
 TextBox *field(const QString &name)
 {
-    return mainWindow()->textBox(name);
+    return mainWindow()->control<TextBox>(name);
 }
 bool menuShown()
 {
     return !mainWindow()->settings()->isHidden();
 }
 
-void clickPicture(const char *name)
+void clickPicture(const ControlName<ClickLabel> &name)
 {
-    QTest::mouseClick(mainWindow()->picture(QString::fromLatin1(name)), Qt::LeftButton);
+    QTest::mouseClick(mainWindow()->control(name), Qt::LeftButton);
 }
 
 void closeAbout()
@@ -117,10 +117,10 @@ void TestSettingsMenu::gearTogglesTheMenuOnly()
 {
     const MainState before = mainState();
     QVERIFY(!menuShown());
-    clickPicture("set");
+    clickPicture(Form1Controls::set);
     QVERIFY(menuShown());
-    QVERIFY(mainWindow()->picture(QStringLiteral("info"))->isVisible());
-    clickPicture("set");
+    QVERIFY(mainWindow()->control(Form1Controls::info)->isVisible());
+    clickPicture(Form1Controls::set);
     QVERIFY(!menuShown());
     QCOMPARE(mainState(), before);
     QVERIFY(!about());
@@ -140,14 +140,14 @@ void TestSettingsMenu::clickByClickFromStartup()
 {
     QFETCH(int, answer);
     const MainState startup = mainState();
-    QCOMPARE(field(QStringLiteral("mem4"))->text(), QString());
+    QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QString());
 
     FrmAbout *firstAbout = nullptr;
     for (int click = 1; click <= 4; ++click) {
-        clickPicture("set");
-        QVERIFY(mainWindow()->picture(QStringLiteral("info"))->isVisible());
-        clickPicture("info");
-        QCOMPARE(field(QStringLiteral("mem4"))->text(), QString::number(click));
+        clickPicture(Form1Controls::set);
+        QVERIFY(mainWindow()->control(Form1Controls::info)->isVisible());
+        clickPicture(Form1Controls::info);
+        QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QString::number(click));
         QVERIFY(about());
         QVERIFY(about()->isVisible());
         if (click == 1)
@@ -163,14 +163,14 @@ void TestSettingsMenu::clickByClickFromStartup()
     QCOMPARE(expected.texts, (QStringList{QString(), QString(), QString(), QStringLiteral("4")}));
     QCOMPARE(expected.pages, startup.pages);
 
-    clickPicture("set");
+    clickPicture(Form1Controls::set);
     m_box->enqueue(answer);
-    clickPicture("info");
+    clickPicture(Form1Controls::info);
     QCOMPARE(m_box->calls().size(), 1);
     QCOMPARE(m_box->calls().at(0).prompt, debugPrompt);
     QCOMPARE(m_box->calls().at(0).style, int(MsgBox::YesNo));
     QCOMPARE(m_box->calls().at(0).title, QStringLiteral("warning!!!"));
-    QCOMPARE(field(QStringLiteral("mem4"))->text(), QStringLiteral("4"));
+    QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QStringLiteral("4"));
     if (answer == MsgBox::Yes) {
         expected = debugModeOf(expected);
         QVERIFY(menuShown());
@@ -187,11 +187,11 @@ void TestSettingsMenu::clickByClickFromStartup()
 
     closeAbout();
     if (!menuShown())
-        clickPicture("set");
+        clickPicture(Form1Controls::set);
     m_box->clear();
-    clickPicture("info");
+    clickPicture(Form1Controls::info);
     QCOMPARE(m_box->calls().size(), 1);
-    QCOMPARE(field(QStringLiteral("mem4"))->text(), QStringLiteral("4"));
+    QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QStringLiteral("4"));
 }
 
 void TestSettingsMenu::aboutEntry_data()
@@ -240,14 +240,14 @@ void TestSettingsMenu::aboutEntry()
     QFETCH(int, answer);
     QFETCH(QString, written);
 
-    field(QStringLiteral("mem4"))->setText(mem4);
-    clickPicture("set");
+    mainWindow()->control(Form1Controls::mem4)->setText(mem4);
+    clickPicture(Form1Controls::set);
     MainState expected = mainState();
     expected.texts[3] = written;
     if (answer)
         m_box->enqueue(answer);
 
-    clickPicture("info");
+    clickPicture(Form1Controls::info);
 
     QCOMPARE(m_box->calls().size(), answer ? 1 : 0);
     if (answer == MsgBox::Yes) {
@@ -288,10 +288,10 @@ void TestSettingsMenu::realPrompt()
 
     delete m_box;
     m_box = nullptr;
-    field(QStringLiteral("mem4"))->setText(QStringLiteral("4"));
-    clickPicture("set");
+    mainWindow()->control(Form1Controls::mem4)->setText(QStringLiteral("4"));
+    clickPicture(Form1Controls::set);
     MessageBoxProbe probe(MessageBoxProbe::Action(action), button, Qt::Key(key));
-    clickPicture("info");
+    clickPicture(Form1Controls::info);
 
     QVERIFY(probe.seen().found);
     QVERIFY(!probe.seen().forcedClose);
@@ -303,7 +303,7 @@ void TestSettingsMenu::realPrompt()
     QCOMPARE(probe.seen().icon, QMessageBox::NoIcon);
     QCOMPARE(probe.seen().modality, Qt::ApplicationModal);
 
-    QCOMPARE(field(QStringLiteral("mem4"))->text(), QStringLiteral("4"));
+    QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QStringLiteral("4"));
     QCOMPARE(bool(panel()), yes);
     QCOMPARE(bool(about()), !yes);
     QCOMPARE(menuShown(), yes);
@@ -315,7 +315,7 @@ void TestSettingsMenu::yesShowsEveryPageButNotTheStrip()
     for (qint16 i = 0; i < TabStrip::tabCount; ++i)
         strip->setTabVisible(i, i % 3 == 0);
     strip->setVisible(false);
-    field(QStringLiteral("mem4"))->setText(QStringLiteral("4"));
+    mainWindow()->control(Form1Controls::mem4)->setText(QStringLiteral("4"));
     const MainState before = mainState();
 
     enterDebugMode();
@@ -329,7 +329,7 @@ void TestSettingsMenu::yesShowsEveryPageButNotTheStrip()
 void TestSettingsMenu::onlyMem1TakesTyping()
 {
     enterDebugMode();
-    QCOMPARE(field(QStringLiteral("mem4"))->text(), QStringLiteral("4"));
+    QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QStringLiteral("4"));
     for (const QString &name : statusFields) {
         QVERIFY(field(name)->isVisible());
         const QString before = field(name)->text();

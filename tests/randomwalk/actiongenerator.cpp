@@ -1,45 +1,46 @@
 #include "actiongenerator.h"
 
+#include "about/frmaboutcontrols.h"
+#include "debug_panel/form2controls.h"
+#include "forms/form1controls.h"
 #include "walkmodel.h"
+
+#include <initializer_list>
 
 namespace {
 
-const QStringList mainControls = {
-    QStringLiteral("Home"),         QStringLiteral("Line4"),        QStringLiteral("Image1"),
-    QStringLiteral("Line3"),        QStringLiteral("Image2"),       QStringLiteral("Line5"),
-    QStringLiteral("Image3"),       QStringLiteral("search_box"),   QStringLiteral("GO"),
-    QStringLiteral("Line2"),        QStringLiteral("set"),          QStringLiteral("mem1"),
-    QStringLiteral("mem2"),         QStringLiteral("mem3"),         QStringLiteral("mem4"),
-    QStringLiteral("settings"),     QStringLiteral("SSTab1"),       QStringLiteral("bg0"),
-    QStringLiteral("Label1"),       QStringLiteral("homeset"),      QStringLiteral("homeset_box"),
-    QStringLiteral("Line1"),        QStringLiteral("info"),         QStringLiteral("info_box"),
-    QStringLiteral("Frame1"),       QStringLiteral("Frame2"),       QStringLiteral("Frame3"),
-    QStringLiteral("Frame4"),       QStringLiteral("Frame5"),       QStringLiteral("Frame6"),
-    QStringLiteral("Frame7"),       QStringLiteral("Frame8"),       QStringLiteral("Frame9"),
-    QStringLiteral("Frame10"),      QStringLiteral("Web1"),         QStringLiteral("Web2"),
-    QStringLiteral("web3"),         QStringLiteral("web4"),         QStringLiteral("Web5"),
-    QStringLiteral("Web6"),         QStringLiteral("Web7"),         QStringLiteral("Web8"),
-    QStringLiteral("Web9"),         QStringLiteral("Web10"),        QStringLiteral("box0"),
-    QStringLiteral("box5"),         QStringLiteral("url_tab0_box"), QStringLiteral("url_tab2_box"),
-    QStringLiteral("url_tab6_box"),
-};
+namespace Main = Form1Controls;
+namespace Panel = Form2Controls;
+namespace About = FrmAboutControls;
 
-const QStringList panelControls = {
-    QStringLiteral("Frame1"),
-    QStringLiteral("Frame2"),
-    QStringLiteral("Frame3"),
-    QStringLiteral("Text1"),
-};
+QStringList names(std::initializer_list<ControlId> controls)
+{
+    QStringList list;
+    for (const ControlId &control : controls)
+        list.append(QString::fromLatin1(control.name));
+    return list;
+}
 
-const QStringList panelCommands = {
-    QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3"),
-    QStringLiteral("Command5"), QStringLiteral("Command6"), QStringLiteral("Command7"),
-};
+const QStringList mainControls = names(
+    {Main::Home,        Main::Line4,        Main::Image1,       Main::Line3,       Main::Image2,
+     Main::Line5,       Main::Image3,       Main::search_box,   Main::GO,          Main::Line2,
+     Main::set,         Main::mem1,         Main::mem2,         Main::mem3,        Main::mem4,
+     Main::settings,    Main::SSTab1,       Main::bg0,          Main::Label1,      Main::homeset,
+     Main::homeset_box, Main::Line1,        Main::info,         Main::info_box,    Main::Frame1,
+     Main::Frame2,      Main::Frame3,       Main::Frame4,       Main::Frame5,      Main::Frame6,
+     Main::Frame7,      Main::Frame8,       Main::Frame9,       Main::Frame10,     Main::Web1,
+     Main::Web2,        Main::web3,         Main::web4,         Main::Web5,        Main::Web6,
+     Main::Web7,        Main::Web8,         Main::Web9,         Main::Web10,       Main::box0,
+     Main::box5,        Main::url_tab0_box, Main::url_tab2_box, Main::url_tab6_box});
 
-const QStringList aboutControls = {
-    QStringLiteral("picIcon"),        QStringLiteral("lblTitle"), QStringLiteral("lblVersion"),
-    QStringLiteral("lblDescription"), QStringLiteral("Line1(0)"), QStringLiteral("Line1(1)"),
-};
+const QStringList panelControls =
+    names({Panel::Frame1, Panel::Frame2, Panel::Frame3, Panel::Text1});
+
+const QStringList panelCommands = names({Panel::Command1, Panel::Command2, Panel::Command3,
+                                         Panel::Command5, Panel::Command6, Panel::Command7});
+
+const QStringList aboutControls = names({About::picIcon, About::lblTitle, About::lblVersion,
+                                         About::lblDescription, About::Line1_0, About::Line1_1});
 
 const QStringList windowNames = {QStringLiteral("Form1"), QStringLiteral("frmAbout"),
                                  QStringLiteral("Form2")};

@@ -210,7 +210,7 @@ WalkDriver::Snapshot WalkDriver::snapshot() const
         QStringList boxes = WalkModel::mainWindowBoxes();
         boxes << WalkModel::statusFields();
         for (const QString &name : boxes) {
-            const TextBox *box = main->textBox(name);
+            const TextBox *box = main->control<TextBox>(name);
             const QString key = QStringLiteral("Form1.") + name;
             s.insert(key + QStringLiteral(".Text"), box->text());
             s.insert(key + QStringLiteral(".Locked"), flag(box->isLocked()));
@@ -250,7 +250,7 @@ WalkDriver::Snapshot WalkDriver::snapshot() const
         s.insert(QStringLiteral("Form2.Caption"), panel->windowTitle());
         for (const char *name :
              {"Command1", "Command2", "Command3", "Command5", "Command6", "Command7"}) {
-            const QPushButton *button = panel->button(QString::fromLatin1(name));
+            const QPushButton *button = panel->control<QPushButton>(QString::fromLatin1(name));
             const QString key = QStringLiteral("Form2.") + QLatin1String(name);
             s.insert(key + QStringLiteral(".Caption"), button->text());
             s.insert(key + QStringLiteral(".Visible"), flag(!button->isHidden()));

@@ -9,7 +9,8 @@
 #include <QTest>
 
 namespace {
-const QStringList statusFields{"mem1", "mem2", "mem3", "mem4"};
+const ControlName<TextBox> statusFields[] = {Form1Controls::mem1, Form1Controls::mem2,
+                                             Form1Controls::mem3, Form1Controls::mem4};
 } // namespace
 
 char *toString(const MainState &state)
@@ -32,10 +33,10 @@ MainState mainState()
     MainState state;
     for (qint16 i = 0; i < TabStrip::tabCount; ++i)
         state.pages.append(main->SSTab1()->TabVisible(i));
-    for (const QString &name : statusFields) {
-        state.fieldsShown.append(!main->textBox(name)->isHidden());
-        state.fieldsLocked.append(main->textBox(name)->isLocked());
-        state.texts.append(main->textBox(name)->text());
+    for (const ControlName<TextBox> &name : statusFields) {
+        state.fieldsShown.append(!main->control(name)->isHidden());
+        state.fieldsLocked.append(main->control(name)->isLocked());
+        state.texts.append(main->control(name)->text());
     }
     state.stripShown = !main->SSTab1()->isHidden();
     return state;
@@ -44,7 +45,7 @@ MainState mainState()
 void enterDebugModeAnsweringYes(ScriptedMsgBox &box)
 {
     Form1 *main = Windows::instance().Form1.get();
-    main->textBox(QStringLiteral("mem4"))->setText(QStringLiteral("4"));
+    main->control(Form1Controls::mem4)->setText(QStringLiteral("4"));
     box.enqueue(MsgBox::Yes);
     main->info_Click();
     box.clear();

@@ -479,8 +479,8 @@ void TestWebPage::homeAndOtherWindowsWorkDuringDialog()
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     QSignalSpy otherClicked(&other, &QPushButton::clicked);
-    BrowserPane *pane = form->pane(QStringLiteral("Web1"));
-    ClickLabel *home = form->picture(QStringLiteral("Home"));
+    BrowserPane *pane = form->control(Form1Controls::Web1);
+    ClickLabel *home = form->control(Form1Controls::Home);
 
     DialogDriver driver([&](QDialog *, int index) {
         if (index == 0) {
@@ -519,7 +519,7 @@ void TestWebPage::closingWindowDuringDialog()
     QPointer<BrowserPane> pane = w.pane;
     if (mainWindow) {
         Windows::instance().Form1.show();
-        pane = Windows::instance().Form1.ifLoaded()->pane(QStringLiteral("Web1"));
+        pane = Windows::instance().Form1.ifLoaded()->control(Form1Controls::Web1);
     }
     QPointer<QWebEngineView> view;
     DialogDriver driver([&](QDialog *, int index) {
