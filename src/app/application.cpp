@@ -1,22 +1,16 @@
 #include "application.h"
 
+#include "browser/browserpane.h"
 #include "core/appidentity.h"
 #include "core/chineselocale.h"
 
 #include <QApplication>
 
-#include <unistd.h>
-
 namespace Application {
 
 void prepareProcess()
 {
-    // The engine's sandbox cannot start as root; everyone else keeps it.
-    if (::geteuid() == 0) {
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--no-sandbox"))
-            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
-    }
+    BrowserPane::prepareProcess();
 }
 
 void installLocale(QApplication &app)

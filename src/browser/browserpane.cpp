@@ -12,6 +12,8 @@
 #include <QPluginLoader>
 #include <QVBoxLayout>
 
+#include <unistd.h>
+
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
@@ -48,6 +50,7 @@ BrowserEngine *loadEngine()
     static BrowserEngine *engine = nullptr;
     if (engine)
         return engine;
+    BrowserPane::prepareProcess();
     shareOpenGLContexts();
 
     // QUORVIL_ENGINE_PLUGIN names the engine module to use instead of the
@@ -92,6 +95,15 @@ BrowserPane::BrowserPane(QWidget *parent)
 }
 
 BrowserPane::~BrowserPane() = default;
+
+void BrowserPane::prepareProcess()
+{
+    if (::geteuid() == 0) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--no-sandbox"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+    }
+}
 
 void BrowserPane::GoHome()
 {

@@ -22,6 +22,12 @@ public:
     bool engineStarted() const { return m_view != nullptr; }
     QUrl url() const;
 
+    // Sets the engine's environment for this process: its sandbox cannot
+    // start as root, so a root process turns it off; everyone else keeps it.
+    // The first GoHome() does this before the engine starts; the program may
+    // do it earlier.
+    static void prepareProcess();
+
 signals:
     void homeRequested();
     void loadFinished(bool ok);

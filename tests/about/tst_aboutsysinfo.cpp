@@ -1,8 +1,6 @@
 #include "about/frmabout.h"
-#include "app/windows.h"
 #include "scriptedmsgbox.h"
 #include "testmain.h"
-#include "windowreset.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,11 +30,7 @@ private slots:
         m_store = qEnvironmentVariable("XDG_CONFIG_DIRS").split(u':').first()
             + QStringLiteral("/quorvil/registry.reg");
     }
-    void cleanup()
-    {
-        QFile::remove(m_store);
-        unloadAllWindows();
-    }
+    void cleanup() { QFile::remove(m_store); }
 
     void getKeyValueReadsTheStore()
     {
@@ -44,18 +38,18 @@ private slots:
                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools Location]\r\n"
                    "\"MSINFO\"=\"/opt/信息\"\r\n"
                    "\"Number\"=dword:00000102\r\n");
-        FrmAbout *about = Windows::instance().frmAbout.get();
+        FrmAbout about;
         QString value = QStringLiteral("untouched");
-        QVERIFY(about->GetKeyValue(0x80000002,
-                                   QStringLiteral("software\\microsoft\\shared tools location"),
-                                   QStringLiteral("MSINFO"), value));
+        QVERIFY(about.GetKeyValue(0x80000002,
+                                  QStringLiteral("software\\microsoft\\shared tools location"),
+                                  QStringLiteral("MSINFO"), value));
         QCOMPARE(value, QStringLiteral("/opt/信息"));
-        QVERIFY(about->GetKeyValue(0x80000002,
-                                   QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
-                                   QStringLiteral("Number"), value));
+        QVERIFY(about.GetKeyValue(0x80000002,
+                                  QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+                                  QStringLiteral("Number"), value));
         QCOMPARE(value, QStringLiteral("&h000102"));
-        QVERIFY(!about->GetKeyValue(0x80000002, QStringLiteral("SOFTWARE\\Nowhere"),
-                                    QStringLiteral("MSINFO"), value));
+        QVERIFY(!about.GetKeyValue(0x80000002, QStringLiteral("SOFTWARE\\Nowhere"),
+                                   QStringLiteral("MSINFO"), value));
         QCOMPARE(value, QString());
     }
 
@@ -72,7 +66,8 @@ private slots:
                    + folder.path().toUtf8() + "\"\n");
 
         ScriptedMsgBox box;
-        Windows::instance().frmAbout.get()->StartSysInfo();
+        FrmAbout about;
+        about.StartSysInfo();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
         QCOMPARE(box.calls().size(), 0);
     }
@@ -80,7 +75,8 @@ private slots:
     void startSysInfoWithoutTheToolSaysSoOnce()
     {
         ScriptedMsgBox box;
-        Windows::instance().frmAbout.get()->StartSysInfo();
+        FrmAbout about;
+        about.StartSysInfo();
         QCOMPARE(box.calls().size(), 1);
         QCOMPARE(box.calls().first().prompt, QStringLiteral("此时系统信息不可用"));
         QCOMPARE(box.calls().first().style, 0);

@@ -54,8 +54,12 @@ private slots:
 
     void sandboxIsSwitchedOffOnlyForRoot()
     {
-        const bool noSandbox = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
-        QCOMPARE(noSandbox, ::geteuid() == 0);
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        Application::prepareProcess();
+        Application::prepareProcess();
+        QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+                 ::geteuid() == 0 ? QByteArray("--disable-gpu --no-sandbox")
+                                  : QByteArray("--disable-gpu"));
     }
 
     void mainWindowAndPanelShowTheApplicationIcon()

@@ -5,12 +5,24 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <unistd.h>
+
 // The pane without its engine module: it says why and the program goes on.
 class TestNoEngine : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // The program prepares the process at start; a pane alone, as in a test,
+    // still switches the sandbox off for root before its engine starts.
+    void firstHomeSwitchesTheSandboxOffOnlyForRoot()
+    {
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        BrowserPane pane;
+        pane.GoHome();
+        QCOMPARE(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox"), ::geteuid() == 0);
+    }
+
     void missingEngineModuleLeavesAnExplainedBlankPane()
     {
         QVERIFY(

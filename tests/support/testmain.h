@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/application.h"
-
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,7 +15,6 @@
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());                  \
         qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());                \
         qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("etc-xdg")).toUtf8());             \
-        Application::prepareProcess();                                                             \
         QApplication app(argc, argv);                                                              \
         app.setQuitOnLastWindowClosed(false);                                                      \
         TestClass test;                                                                            \

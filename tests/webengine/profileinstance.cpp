@@ -2,7 +2,6 @@
 // a real pane goes home (the page named by browser.ini under XDG_CONFIG_HOME),
 // prints the page's title once it starts with "done", and the instance ends
 // normally when its standard input says "quit" or closes.
-#include "app/application.h"
 #include "browser/browserpane.h"
 
 #include <QApplication>
@@ -17,7 +16,7 @@
 
 int main(int argc, char **argv)
 {
-    Application::prepareProcess();
+    BrowserPane::prepareProcess();
     QApplication app(argc, argv);
 
     auto *pane = new BrowserPane;
