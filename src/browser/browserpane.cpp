@@ -14,15 +14,22 @@
 
 #include <unistd.h>
 
+// Qt's own setter of the context that every OpenGL context shares with. Qt
+// 6.4 has no public one: QOpenGLContext::globalShareContext() only reads it,
+// and the public way, Qt::AA_ShareOpenGLContexts before the application is
+// made, has QGuiApplication create the context at start. With that flag the
+// program loaded the Mesa driver at every start and idled at 101 MB resident
+// instead of 40 MB, engine or not. tst_nativewindow checks that the first
+// Home still makes the context and that the engine draws through it.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
 QString s_engineError;
 
-// The engine draws through a context shared with the application's. Asking
-// Qt for it before the application starts would build an OpenGL stack at
-// every start, engine or not; the first Home builds it instead.
+// The engine draws through a context shared with the application's; the
+// first Home builds it, so a start that never goes home builds no OpenGL
+// stack.
 void shareOpenGLContexts()
 {
     if (QOpenGLContext::globalShareContext())

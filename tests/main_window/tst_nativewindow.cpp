@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,10 +19,24 @@
 
 #include <memory>
 
-// Whether the main window keeps its native window when the engine's view
-// arrives in it at the first Home. Only a real X server shows the
-// difference (the offscreen platform has no native windows to replace), so
-// the test starts its own Xvfb and skips when none can start.
+// The first Home on a real X server: the engine draws through the OpenGL
+// context that Home shares (there is none before it), and whether the main
+// window keeps its native window when the engine's view arrives in it. Only a real X server shows
+// the difference (the offscreen platform has no native windows to replace), so the test starts its
+// own Xvfb and skips when none can start.
+namespace {
+
+bool mapsOpenGLDriver()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = maps.readAll();
+    return text.contains("_dri.so") || text.contains("libGLX_mesa");
+}
+
+} // namespace
+
 class TestNativeWindow : public QObject
 {
     Q_OBJECT
@@ -43,7 +59,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pagePath = dir.filePath(QStringLiteral("home.html"));
-        QVERIFY(writeFile(pagePath, "<html><body>home</body></html>"));
+        QVERIFY(writeFile(pagePath, "<html><body style='background: #00ff00'>home</body></html>"));
         setHomePage(pagePath);
 
         Windows::instance().Form1.show();
@@ -51,6 +67,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(form));
         const WId before = form->internalWinId();
         QVERIFY(before != 0);
+        // Until the first Home there is no OpenGL: no shared context, no driver.
+        QCOMPARE(QOpenGLContext::globalShareContext(), nullptr);
+        QVERIFY2(!mapsOpenGLDriver(), "an OpenGL driver is mapped before the first Home");
 
         BrowserPane *web1 = form->control(Form1Controls::Web1);
         QSignalSpy loaded(web1, &BrowserPane::loadFinished);
@@ -59,6 +78,15 @@ private slots:
         QVERIFY(loaded.last().first().toBool());
         QTest::qWait(200); // the page's first frame reaches the window
         QVERIFY(QTest::qWaitForWindowExposed(form));
+
+        // The engine draws through the context the first Home shares.
+        QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+        QVERIFY(shared);
+        QVERIFY(shared->isValid());
+        const QPoint middle = web1->mapTo(form, web1->rect().center());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            form->screen()->grabWindow(form->winId()).toImage().pixelColor(middle),
+            QColor(0, 255, 0), 10000);
 
         // Qt 6.4 gives a window its surface type when its native window is
         // made, and a raster window cannot take the engine's OpenGL drawing:
