@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int ShownLength = 80;
+constexpr int shownLength = 80;
 
 QString shown(const QString &value)
 {
-    return value.size() > ShownLength ? value.first(ShownLength) + QStringLiteral("…") : value;
+    return value.size() > shownLength ? value.first(shownLength) + QStringLiteral("…") : value;
 }
 
 std::optional<bool> yesOrNo(const QString &value)

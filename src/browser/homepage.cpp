@@ -11,13 +11,13 @@
 
 namespace {
 
-const QString RelativeFile = QStringLiteral("quorvil/browser.ini");
+const QString relativeFile = QStringLiteral("quorvil/browser.ini");
 
 // The start of a long value, cut at a character boundary.
 QString shownValue(const QString &value)
 {
     qsizetype end = 0;
-    for (int count = 0; end < value.size() && count < HomePage::ShownLength; ++count)
+    for (int count = 0; end < value.size() && count < HomePage::shownLength; ++count)
         end += value.at(end).isHighSurrogate() && end + 1 < value.size() ? 2 : 1;
     return end < value.size() ? value.first(end) + QStringLiteral("…") : value;
 }
@@ -33,7 +33,7 @@ qsizetype characterCount(const QString &value)
 QString HomePage::settingsFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
-        + RelativeFile;
+        + relativeFile;
 }
 
 QStringList HomePage::settingsFiles()
@@ -46,7 +46,7 @@ QStringList HomePage::settingsFiles()
         // A relative entry would make the home page depend on the working
         // directory; the XDG rules ignore such entries.
         if (QDir::isAbsolutePath(dir))
-            files.append(QDir::cleanPath(dir) + u'/' + RelativeFile);
+            files.append(QDir::cleanPath(dir) + u'/' + relativeFile);
     }
     files.removeDuplicates();
     return files;
@@ -140,16 +140,16 @@ QString HomePage::errorPageHtml() const
     if (m_fileProblem) {
         values.insert(QStringLiteral("title"), QStringLiteral("无法读取主页设置：") + m_source);
         values.insert(QStringLiteral("fileProblem"), yes);
-        values.insert(QStringLiteral("maxSize"), QString::number(SettingsFile::MaxSize));
+        values.insert(QStringLiteral("maxSize"), QString::number(SettingsFile::maxSize));
     } else {
         const QString shown = shownValue(m_value);
         const qsizetype length = characterCount(m_value);
         values.insert(QStringLiteral("title"), QStringLiteral("无法打开主页：") + shown);
         values.insert(QStringLiteral("valueProblem"), yes);
         values.insert(QStringLiteral("value"), shown);
-        if (length > ShownLength) {
+        if (length > shownLength) {
             values.insert(QStringLiteral("length"), QString::number(length));
-            values.insert(QStringLiteral("shownLength"), QString::number(ShownLength));
+            values.insert(QStringLiteral("shownLength"), QString::number(shownLength));
         }
         if (m_locked)
             values.insert(QStringLiteral("locked"), yes);

@@ -15,7 +15,7 @@ class HomePage
 {
 public:
     // How much of an unusable value the error page shows, in characters.
-    static constexpr int ShownLength = 300;
+    static constexpr int shownLength = 300;
 
     static QString settingsFile();
     static QStringList settingsFiles();

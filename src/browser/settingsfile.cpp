@@ -158,7 +158,7 @@ SettingsFile SettingsFile::read(const QString &path)
         return fail(Status::NotRegular);
     }
     file.m_size = info.st_size;
-    if (info.st_size > MaxSize)
+    if (info.st_size > maxSize)
         return fail(Status::TooLarge);
 
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -172,7 +172,7 @@ SettingsFile SettingsFile::read(const QString &path)
     }
 
     // One byte more than allowed tells a file that grew past the limit.
-    QByteArray data(MaxSize + 1, Qt::Uninitialized);
+    QByteArray data(maxSize + 1, Qt::Uninitialized);
     qsizetype total = 0;
     int error = 0;
     while (total < data.size()) {
@@ -189,7 +189,7 @@ SettingsFile SettingsFile::read(const QString &path)
     if (error != 0)
         return fail(Status::Unreadable, error);
     file.m_size = qMax<qint64>(info.st_size, total);
-    if (total > MaxSize)
+    if (total > maxSize)
         return fail(Status::TooLarge);
     data.truncate(total);
     file.m_data = data;
@@ -200,7 +200,7 @@ SettingsFile SettingsFile::read(const QString &path)
 SettingsFile SettingsFile::fromData(const QByteArray &data)
 {
     SettingsFile file;
-    file.m_status = data.size() > MaxSize ? Status::TooLarge : Status::Read;
+    file.m_status = data.size() > maxSize ? Status::TooLarge : Status::Read;
     file.m_size = data.size();
     if (file.m_status == Status::Read)
         file.m_data = data;
@@ -219,7 +219,7 @@ QString SettingsFile::problem() const
         return m_kind.isEmpty() ? QStringLiteral("它不是普通文件。")
                                 : QStringLiteral("它不是普通文件，而是%1。").arg(m_kind);
     case Status::TooLarge:
-        return QStringLiteral("文件过大：%1 字节，最多允许 %2 字节。").arg(m_size).arg(MaxSize);
+        return QStringLiteral("文件过大：%1 字节，最多允许 %2 字节。").arg(m_size).arg(maxSize);
     case Status::Unreadable:
         return QStringLiteral("无法读取这个文件：%1。").arg(errnoText(m_error));
     }

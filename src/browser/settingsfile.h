@@ -8,7 +8,7 @@
 // One INI settings file of the browser component, read so that no file can
 // hang or flood the program: only a regular file is opened (without blocking,
 // so a pipe swapped in after the check cannot stall the read), and never more
-// than MaxSize bytes of it. Values are the text the user wrote: quoting and
+// than maxSize bytes of it. Values are the text the user wrote: quoting and
 // backslash escapes are honoured as QSettings writes them, but nothing is
 // decoded as a typed value, and a comma is an ordinary character.
 class SettingsFile
@@ -23,7 +23,7 @@ public:
         Unreadable,
     };
 
-    static constexpr qint64 MaxSize = 64 * 1024;
+    static constexpr qint64 maxSize = 64 * 1024;
 
     static SettingsFile read(const QString &path);
     // Text that is not on disk (yet), read as a file of that content.

@@ -283,7 +283,7 @@ SettingsWriter::Result SettingsWriter::save(const Values &values, bool replaceUn
                 problemOf(m_path,
                           QStringLiteral("保存后的文件将有 %1 字节，超过了最多允许的 %2 字节。")
                               .arg(data.size())
-                              .arg(SettingsFile::MaxSize))};
+                              .arg(SettingsFile::maxSize))};
     for (const auto &[key, value] : values) {
         if (result.generalValue(key) != value)
             return {Outcome::Failed,

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int EngineTimeout = 30000;
+constexpr int engineTimeout = 30000;
 
 QWidget *engineView(const BrowserPane &pane)
 {
@@ -161,7 +161,7 @@ void TestBrowserPane::startsEngineOnFirstHomeOnly()
     QVERIFY(pane.engineStarted());
     QCOMPARE(loaded.count(), 0); // returned before the page loaded
 
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), engineTimeout);
     qInfo("first GoHome: call %lld ms, loaded after %lld ms", callMs, timer.elapsed());
     QCOMPARE(loaded.last().at(0).toBool(), true);
     QCOMPARE(pane.url(), QUrl::fromLocalFile(m_home));
@@ -182,7 +182,7 @@ void TestBrowserPane::startsEngineOnFirstHomeOnly()
     loaded.clear();
     timer.restart();
     pane.GoHome();
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), engineTimeout);
     qInfo("second GoHome: loaded after %lld ms", timer.elapsed());
     QCOMPARE(loaded.last().at(0).toBool(), true);
     QCOMPARE(engineViewCount(), 1);
@@ -215,7 +215,7 @@ void TestBrowserPane::loadsHomePage()
     ShownPane shown;
     QVERIFY(shown.goHomeAndWait());
     QCOMPARE(shown.pane().url(), url);
-    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(shown.pane()), title, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(shown.pane()), title, engineTimeout);
 }
 
 void TestBrowserPane::showsErrorPageForUnusableValue_data()
@@ -235,13 +235,13 @@ void TestBrowserPane::showsErrorPageForUnusableValue()
     BrowserPane &pane = shown.pane();
     QVERIFY(shown.goHomeAndWait());
     QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("无法打开主页：") + value,
-                              EngineTimeout);
+                              engineTimeout);
 
     // The same pane goes home normally once the setting is fixed.
     setHomePage(m_home);
     pane.GoHome();
-    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_home), EngineTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Home"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_home), engineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Home"), engineTimeout);
 }
 
 void TestBrowserPane::homeAgainWhileLoading()
@@ -255,9 +255,9 @@ void TestBrowserPane::homeAgainWhileLoading()
     pane.GoHome();
     QCOMPARE(loaded.count(), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().at(0).toBool(), EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().at(0).toBool(), engineTimeout);
     QCOMPARE(pane.url(), QUrl::fromLocalFile(m_second));
-    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Second"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Second"), engineTimeout);
     QCOMPARE(engineViewCount(), 1);
 }
 
@@ -283,8 +283,8 @@ void TestBrowserPane::newWindowStaysInPane()
     const int windowsBefore = QApplication::topLevelWidgets().size();
     pane.GoHome();
 
-    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_second), EngineTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Second"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_second), engineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Second"), engineTimeout);
     QCOMPARE(engineViewCount(), viewsBefore + 1);
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
 }
@@ -304,13 +304,13 @@ void TestBrowserPane::survivesKilledRenderer()
                           SIGNAL(renderProcessTerminated(RenderProcessTerminationStatus, int)));
     QVERIFY(terminated.isValid());
     QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!terminated.isEmpty(), EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!terminated.isEmpty(), engineTimeout);
     QTest::qWait(200);
     QVERIFY(pane.isVisible());
 
     QVERIFY(shown.goHomeAndWait());
     QCOMPARE(pane.url(), QUrl::fromLocalFile(m_home));
-    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Home"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Home"), engineTimeout);
     const qint64 next = page->property("renderProcessPid").toLongLong();
     QVERIFY(next > 0);
     QVERIFY(next != renderer);
@@ -327,7 +327,7 @@ void TestBrowserPane::keepsProfileInDataDirectory()
     ShownPane shown;
     QVERIFY(shown.goHomeAndWait());
     QTRY_VERIFY_WITH_TIMEOUT(QDir(storage + QStringLiteral("/Local Storage")).exists(),
-                             EngineTimeout);
+                             engineTimeout);
 }
 
 QUORVIL_TEST_MAIN(TestBrowserPane)

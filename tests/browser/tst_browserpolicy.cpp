@@ -98,7 +98,7 @@ void TestBrowserPolicy::readsPolicy_data()
         << none << QByteArray("[Policy]\nSingleSignOnHosts=\n") << QByteArray("[Policy]\nSingleSignOnHosts=b.example\n")
         << "yyn" << no << QStringList{"SingleSignOnHosts"} << no;
     QTest::newRow("unreadable file: the rest fixed and strict")
-        << none << QByteArray("[Policy]\nDownloads=yes\n") << QByteArray(SettingsFile::MaxSize + 1, ';')
+        << none << QByteArray("[Policy]\nDownloads=yes\n") << QByteArray(SettingsFile::maxSize + 1, ';')
         << "nyy" << no << QStringList{"CertificateExceptions", "Downloads", "SingleSignOnHosts", "HomePageLocked"}
         << QStringList{"无法读取系统设置文件 %1：文件过大"};
     // clang-format on

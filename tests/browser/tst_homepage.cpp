@@ -311,7 +311,7 @@ void TestHomePage::looksInSystemFilesAfterUsers_data()
     QTest::newRow("system file unreadable")
         << none << QByteArray("link:/proc/self/mem") << bPage << QString() << "a" << true;
     QTest::newRow("system file too large")
-        << none << QByteArray(SettingsFile::MaxSize + 1, ';') << bPage << QString() << "a" << true;
+        << none << QByteArray(SettingsFile::maxSize + 1, ';') << bPage << QString() << "a" << true;
     QTest::newRow("user file unreadable, system not asked")
         << QByteArray("link:/proc/self/mem") << aPage << none << QString() << "user" << true;
 }
@@ -374,7 +374,7 @@ void TestHomePage::errorPageShowsStartOfLongValue_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("length"); // 0: shown whole
 
-    const int n = HomePage::ShownLength;
+    const int n = HomePage::shownLength;
     QTest::newRow("exactly the limit") << QString(n, u'a') << QString(n, u'a') << 0;
     QTest::newRow("one more") << QString(n + 1, u'a') << QString(n, u'a') + u'…' << n + 1;
     QTest::newRow("ampersands") << QString(60000, u'&') << QString(n, u'&') + u'…' << 60000;

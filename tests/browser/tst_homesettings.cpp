@@ -21,7 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int EngineTimeout = 30000;
+constexpr int engineTimeout = 30000;
 
 QWebEngineView *engineView(const BrowserPane &pane)
 {
@@ -36,7 +36,7 @@ QString pageText(QWebEngineView *view)
         text = result;
         done = true;
     });
-    return QTest::qWaitFor([&done] { return done; }, EngineTimeout) ? text : QString();
+    return QTest::qWaitFor([&done] { return done; }, engineTimeout) ? text : QString();
 }
 
 } // namespace
@@ -106,7 +106,7 @@ void TestHomeSettings::showsWhatIsWrong_data()
                                      << unreadable << QStringLiteral("文件过大：900020 字节");
     QTest::newRow("long value within the limit")
         << "write" << ini(QByteArray(60000, '&')) << false
-        << value + QString(HomePage::ShownLength, u'&') + u'…'
+        << value + QString(HomePage::shownLength, u'&') + u'…'
         << QStringLiteral("这个值共有 60000 个字符");
     QTest::newRow("@Rect") << "write" << ini("@Rect(1 2 3 4)") << false
                            << value + QStringLiteral("@Rect(1 2 3 4)") << QStringLiteral("既不是");
@@ -156,11 +156,11 @@ void TestHomeSettings::showsWhatIsWrong()
         pane.GoHome();
         QVERIFY2(!watchdog.fired(), "Home waited on the FIFO");
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), engineTimeout);
     QCOMPARE(loaded.last().at(0).toBool(), true);
     QWebEngineView *view = engineView(pane);
     QVERIFY(view);
-    QTRY_COMPARE_WITH_TIMEOUT(view->title(), title, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), title, engineTimeout);
     const QString shown = pageText(view);
     QVERIFY2(shown.contains(text), qPrintable(shown.left(2000)));
     QVERIFY2(shown.contains(path), qPrintable(shown.left(2000)));
@@ -175,12 +175,12 @@ void TestHomeSettings::systemFileGivesHomePage()
     pane.resize(400, 300);
     pane.show();
     pane.GoHome();
-    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_page), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_page), engineTimeout);
 
     // The user's own value, even an empty one, goes before the system's.
     QVERIFY(writeFile(HomePage::settingsFile(), "[General]\nHomePage=\n"));
     pane.GoHome();
-    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), HomePage::startPage(), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), HomePage::startPage(), engineTimeout);
 }
 
 QUORVIL_TEST_MAIN(TestHomeSettings)

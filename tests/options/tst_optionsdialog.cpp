@@ -319,7 +319,7 @@ void TestOptionsDialog::keepsBrowsingDataWhileBrowserRuns()
 {
     using namespace ProfileInstances;
     const QString page = m_dir.filePath(QStringLiteral("store.html"));
-    QVERIFY(writeFile(page, StorePage));
+    QVERIFY(writeFile(page, storePage));
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     auto browser = std::make_unique<Instance>(m_dir.path(), dataHome, QStringLiteral("running"),
                                               page, QStringLiteral("k"), 3);

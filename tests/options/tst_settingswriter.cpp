@@ -228,11 +228,11 @@ void TestSettingsWriter::refusesWhatIsNotAPlainFile()
         QVERIFY(QDir().mkdir(path()));
     } else if (setup == QLatin1String("large")) {
         QVERIFY(writeFile(path(),
-                          original + QByteArray(SettingsFile::MaxSize + 1 - original.size(), ';')));
+                          original + QByteArray(SettingsFile::maxSize + 1 - original.size(), ';')));
     } else if (setup == QLatin1String("nearlimit")) {
         QVERIFY(writeFile(path(),
                           original + ';'
-                              + QByteArray(SettingsFile::MaxSize - 2000 - original.size(), 'x')
+                              + QByteArray(SettingsFile::maxSize - 2000 - original.size(), 'x')
                               + '\n'));
         value = QString(4000, u'中');
         const qsizetype size =

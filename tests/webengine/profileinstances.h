@@ -14,9 +14,9 @@
 // instances may share, for the tests of the profile and its lock.
 namespace ProfileInstances {
 
-constexpr int Timeout = 60000;
+constexpr int instanceTimeout = 60000;
 
-const QByteArray StorePage = R"(<html><head><script>
+const QByteArray storePage = R"(<html><head><script>
 const q = new URLSearchParams(location.search);
 const prefix = q.get('prefix') || '';
 const count = Number(q.get('count') || 0);
@@ -64,7 +64,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(Timeout);
+            m_process.waitForFinished(instanceTimeout);
         }
     }
 
@@ -72,11 +72,11 @@ public:
     QStringList pageKeys()
     {
         const QStringList noAnswer{QStringLiteral("<no answer>")};
-        if (!m_ok || !m_process.waitForStarted(Timeout))
+        if (!m_ok || !m_process.waitForStarted(instanceTimeout))
             return noAnswer;
         QElapsedTimer timer;
         timer.start();
-        while (!m_process.canReadLine() && timer.elapsed() < Timeout
+        while (!m_process.canReadLine() && timer.elapsed() < instanceTimeout
                && m_process.state() == QProcess::Running)
             m_process.waitForReadyRead(1000);
         if (!m_process.canReadLine())
@@ -90,14 +90,14 @@ public:
     bool quit()
     {
         m_process.write("quit\n");
-        return m_process.waitForFinished(Timeout) && m_process.exitStatus() == QProcess::NormalExit
-            && m_process.exitCode() == 0;
+        return m_process.waitForFinished(instanceTimeout)
+            && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
     void kill()
     {
         m_process.kill();
-        m_process.waitForFinished(Timeout);
+        m_process.waitForFinished(instanceTimeout);
     }
 
     // The lines of standard error that are the program's own, not the engine's.

@@ -38,7 +38,7 @@ void TestProfileLock::initTestCase()
 {
     QVERIFY(m_root.isValid());
     m_page = m_root.filePath(QStringLiteral("store.html"));
-    QVERIFY(writeFile(m_page, StorePage));
+    QVERIFY(writeFile(m_page, storePage));
 }
 
 void TestProfileLock::secondInstanceKeepsFirstOnesData()

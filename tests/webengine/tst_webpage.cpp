@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int EngineTimeout = 30000;
+constexpr int engineTimeout = 30000;
 
 QWebEngineView *viewOf(const QWidget &pane)
 {
@@ -243,7 +243,7 @@ void TestWebPage::refusesProgramPagesToWebContent()
     const QUrl opener = m_server.url(QStringLiteral("/opener.html"));
     w.goHome(opener.toString());
     QTRY_COMPARE_WITH_TIMEOUT(viewOf(*w.pane) ? viewOf(*w.pane)->url() : QUrl(), opener,
-                              EngineTimeout);
+                              engineTimeout);
     QTest::qWait(2000);
     QCOMPARE(w.pane->url(), opener);
     QVERIFY2(titleOf(*w.pane) == QLatin1String("Opener")
@@ -253,7 +253,7 @@ void TestWebPage::refusesProgramPagesToWebContent()
     // The program itself still opens its start page in the same pane.
     w.goHome(QString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("起始页 - Quorvil浏览器"),
-                              EngineTimeout);
+                              engineTimeout);
     QCOMPARE(w.pane->url(), HomePage::startPage());
 }
 
@@ -341,7 +341,7 @@ void TestWebPage::declinesDownloads()
                          + "</body></html>");
     PaneWindow w;
     w.goHome(m_server.url(QStringLiteral("/download.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("quorvil-probe-c"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("quorvil-probe-c"), engineTimeout);
     if (savePage)
         pageOf(*w.pane)->triggerAction(QWebEnginePage::SavePage);
 
@@ -419,7 +419,7 @@ void TestWebPage::dialogsAnswerInChinese()
         accept ? dialog->accept() : dialog->reject();
     });
     w.goHome(m_server.url(QStringLiteral("/dialog.html")).toString());
-    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("answer")), EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("answer")), engineTimeout);
     QCOMPARE(titleOf(*w.pane), QStringLiteral("answer ") + result);
     QCOMPARE(driver.seen(), 1);
     QCOMPARE(title, QStringLiteral("网页消息 - http://127.0.0.1:%1").arg(m_server.serverPort()));
@@ -452,14 +452,14 @@ void TestWebPage::repeatedDialogsCanBeSilenced()
     QElapsedTimer timer;
     timer.start();
     w.goHome(m_server.url(QStringLiteral("/nagging.html")).toString());
-    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("confirm")), EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("confirm")), engineTimeout);
     qInfo("1000 alerts, a confirm and a prompt answered in %lld ms", timer.elapsed());
     QCOMPARE(titleOf(*w.pane), QStringLiteral("confirm false prompt null"));
     QCOMPARE(offered, (QList<bool>{false, true}));
 
     // The next load of the page may ask again.
     w.pane->GoHome();
-    QTRY_VERIFY_WITH_TIMEOUT(driver.seen() >= 3, EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.seen() >= 3, engineTimeout);
     QCOMPARE(offered.value(2), false);
 }
 
@@ -490,7 +490,7 @@ void TestWebPage::homeAndOtherWindowsWorkDuringDialog()
         }
     });
     QTest::mouseClick(home, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*pane), QStringLiteral("Plain"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*pane), QStringLiteral("Plain"), engineTimeout);
     QCOMPARE(driver.seen(), 1);
     QCOMPARE(otherClicked.count(), 1);
     QTRY_VERIFY(openDialogs().isEmpty());
@@ -532,7 +532,7 @@ void TestWebPage::closingWindowDuringDialog()
             delete pane;
     });
     pane->GoHome();
-    QTRY_VERIFY_WITH_TIMEOUT(driver.seen() == 1 && !view, EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.seen() == 1 && !view, engineTimeout);
     QTRY_VERIFY(openDialogs().isEmpty());
     QTest::qWait(500);
     QCOMPARE(driver.seen(), 1);
@@ -547,7 +547,7 @@ void TestWebPage::closingWindowDuringDialog()
     fresh->show();
     setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());
     fresh->GoHome();
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*fresh), QStringLiteral("Plain"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*fresh), QStringLiteral("Plain"), engineTimeout);
 }
 
 // A page whose script never ends keeps its renderer busy: Home ends that
@@ -559,7 +559,7 @@ void TestWebPage::homeRecoversHungRenderer()
                      "setTimeout(() => { while (true) {} }, 200);</script></body></html>");
     PaneWindow w;
     w.goHome(m_server.url(QStringLiteral("/hang.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Hang"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Hang"), engineTimeout);
     QTest::qWait(1000);
     QWebEnginePage *page = pageOf(*w.pane);
     const qint64 hung = page->renderProcessPid();
@@ -584,7 +584,7 @@ void TestWebPage::homeDoesNotEndSlowPage()
     m_server.holdPath("/slow.html");
     PaneWindow w;
     w.goHome(m_server.url(QStringLiteral("/plain.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Plain"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Plain"), engineTimeout);
     QWebEnginePage *page = pageOf(*w.pane);
     const qint64 renderer = page->renderProcessPid();
     QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
@@ -594,7 +594,7 @@ void TestWebPage::homeDoesNotEndSlowPage()
     QElapsedTimer timer;
     timer.start();
     w.goHome(m_server.url(QStringLiteral("/other.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Other"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Other"), engineTimeout);
     QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(ended.count(), 0);
     QCOMPARE(page->renderProcessPid(), renderer);
@@ -622,12 +622,12 @@ void TestWebPage::fullScreen()
                      "</body></html>");
     PaneWindow w;
     w.goHome(m_server.url(QStringLiteral("/video.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Video"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Video"), engineTimeout);
     QWebEngineView *view = viewOf(*w.pane);
     QWidget *frame = view->parentWidget();
     QCOMPARE(frame->parentWidget(), w.pane);
     const QRect placed = view->geometry();
-    QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), EngineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), engineTimeout);
     QTest::qWait(300);
 
     // A page may only ask for full screen in answer to the user.
