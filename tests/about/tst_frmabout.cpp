@@ -100,10 +100,10 @@ void TestFrmAbout::textsAfterLoad()
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QCOMPARE(about->windowTitle(), caption);
-    QCOMPARE(text("lblTitle"), title);
-    QCOMPARE(text("lblVersion"), version);
-    QCOMPARE(text("lblDescription"), QStringLiteral("应用程序描述"));
-    QCOMPARE(text("cmdOK"), QStringLiteral("确定"));
+    QCOMPARE(text(FrmAboutControls::lblTitle.name), title);
+    QCOMPARE(text(FrmAboutControls::lblVersion.name), version);
+    QCOMPARE(text(FrmAboutControls::lblDescription.name), QStringLiteral("应用程序描述"));
+    QCOMPARE(text(FrmAboutControls::cmdOK.name), QStringLiteral("确定"));
 }
 
 // What the window shows when it is first drawn: Load has already replaced the
@@ -147,8 +147,8 @@ void TestFrmAbout::okUnloadsAndNextShowLoadsAfresh()
     FrmAbout *second = showAbout();
     QVERIFY(second->isVisible());
     QCOMPARE(second->windowTitle(), QStringLiteral("关于 新标题"));
-    QCOMPARE(text("lblTitle"), QStringLiteral("新标题"));
-    QCOMPARE(text("lblVersion"), QStringLiteral("版本 10.2.15"));
+    QCOMPARE(text(FrmAboutControls::lblTitle.name), QStringLiteral("新标题"));
+    QCOMPARE(text(FrmAboutControls::lblVersion.name), QStringLiteral("版本 10.2.15"));
 }
 
 void TestFrmAbout::secondShowRunsNothing()
@@ -158,7 +158,7 @@ void TestFrmAbout::secondShowRunsNothing()
     AppIdentity::replace({QStringLiteral("新标题"), 10, 2, 15});
     QCOMPARE(showAbout(), first);
     QVERIFY(first->isVisible());
-    QCOMPARE(text("lblVersion"), QStringLiteral("kept"));
+    QCOMPARE(text(FrmAboutControls::lblVersion.name), QStringLiteral("kept"));
     QCOMPARE(first->windowTitle(), QStringLiteral("关于 Quorvil浏览器"));
     int aboutWindows = 0;
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -175,9 +175,9 @@ void TestFrmAbout::inputOtherThanOkLeavesItOpen_data()
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << QString();
     QTest::newRow("Escape") << int(Qt::Key_Escape) << QString();
     QTest::newRow("Space") << int(Qt::Key_Space) << QString();
-    QTest::newRow("click on the title") << 0 << QStringLiteral("lblTitle");
-    QTest::newRow("click on the description") << 0 << QStringLiteral("lblDescription");
-    QTest::newRow("click on the icon") << 0 << QStringLiteral("picIcon");
+    QTest::newRow("click on the title") << 0 << FrmAboutControls::lblTitle.string();
+    QTest::newRow("click on the description") << 0 << FrmAboutControls::lblDescription.string();
+    QTest::newRow("click on the icon") << 0 << FrmAboutControls::picIcon.string();
     QTest::newRow("click on the background") << 0 << QStringLiteral("frmAbout");
 }
 
@@ -210,12 +210,14 @@ void TestFrmAbout::layoutRows_data()
 
     const int left = int(Qt::AlignLeft);
     QTest::newRow("picIcon, sized to its 30 x 30 picture")
-        << QStringLiteral("picIcon") << QRect(16, 16, 30, 30) << left;
-    QTest::newRow("lblTitle") << QStringLiteral("lblTitle") << QRect(70, 16, 259, 32) << left;
-    QTest::newRow("lblVersion") << QStringLiteral("lblVersion") << QRect(70, 52, 259, 15) << left;
+        << FrmAboutControls::picIcon.string() << QRect(16, 16, 30, 30) << left;
+    QTest::newRow("lblTitle") << FrmAboutControls::lblTitle.string() << QRect(70, 16, 259, 32)
+                              << left;
+    QTest::newRow("lblVersion") << FrmAboutControls::lblVersion.string() << QRect(70, 52, 259, 15)
+                                << left;
     QTest::newRow("lblDescription")
-        << QStringLiteral("lblDescription") << QRect(70, 75, 259, 78) << left;
-    QTest::newRow("cmdOK") << QStringLiteral("cmdOK") << QRect(272, 192, 105, 25)
+        << FrmAboutControls::lblDescription.string() << QRect(70, 75, 259, 78) << left;
+    QTest::newRow("cmdOK") << FrmAboutControls::cmdOK.string() << QRect(272, 192, 105, 25)
                            << int(Qt::AlignHCenter);
 }
 
@@ -232,9 +234,9 @@ void TestFrmAbout::layoutRows()
     QVERIFY(!label->isHidden());
     QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), alignment);
     QCOMPARE(label->palette().color(label->backgroundRole()), QColor(Qt::black));
-    if (name != QStringLiteral("picIcon"))
+    if (name != FrmAboutControls::picIcon.string())
         QCOMPARE(label->palette().color(label->foregroundRole()), QColor(Qt::white));
-    if (name == QStringLiteral("cmdOK")) {
+    if (name == FrmAboutControls::cmdOK.string()) {
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         QVERIFY(label->font().bold());
         QCOMPARE(label->font().pointSizeF(), 14.25);
@@ -243,7 +245,7 @@ void TestFrmAbout::layoutRows()
         QVERIFY(!label->font().bold());
         QCOMPARE(label->font(), about->font());
     }
-    if (name == QStringLiteral("picIcon")) {
+    if (name == FrmAboutControls::picIcon.string()) {
         QCOMPARE(label->pixmap().size(), QSize(30, 30));
         QCOMPARE(label->frameShape(), QFrame::NoFrame);
     }

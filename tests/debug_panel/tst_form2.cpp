@@ -71,15 +71,17 @@ void TestForm2::panelInitialState_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("caption");
 
-    QTest::newRow("Command1") << QStringLiteral("Command1") << true
+    QTest::newRow("Command1") << Form2Controls::Command1.string() << true
                               << QStringLiteral("隐藏整个sstab");
-    QTest::newRow("Command2") << QStringLiteral("Command2") << true << QStringLiteral("仅显示tab0");
-    QTest::newRow("Command3") << QStringLiteral("Command3") << true
+    QTest::newRow("Command2") << Form2Controls::Command2.string() << true
+                              << QStringLiteral("仅显示tab0");
+    QTest::newRow("Command3") << Form2Controls::Command3.string() << true
                               << QStringLiteral("解锁所有文本框");
-    QTest::newRow("Command5") << QStringLiteral("Command5") << false << QStringLiteral("恢复默认");
-    QTest::newRow("Command6") << QStringLiteral("Command6") << true
+    QTest::newRow("Command5") << Form2Controls::Command5.string() << false
+                              << QStringLiteral("恢复默认");
+    QTest::newRow("Command6") << Form2Controls::Command6.string() << true
                               << QStringLiteral("解锁所有状态栏");
-    QTest::newRow("Command7") << QStringLiteral("Command7") << true
+    QTest::newRow("Command7") << Form2Controls::Command7.string() << true
                               << QStringLiteral("状态栏数值归零");
 }
 
@@ -113,7 +115,8 @@ void TestForm2::panelWindow()
     QCOMPARE(form->windowFlags() & Qt::WindowType_Mask, Qt::Window);
     QVERIFY(form->minimumSize() != form->maximumSize());
     QCOMPARE(form->palette().color(QPalette::Window), QColor(Qt::black));
-    for (const char *frame : {"Frame1", "Frame2", "Frame3"}) {
+    for (const char *frame :
+         {Form2Controls::Frame1.name, Form2Controls::Frame2.name, Form2Controls::Frame3.name}) {
         auto *f = form->control<FrameControl>(QString::fromLatin1(frame));
         QCOMPARE(f->palette().color(QPalette::Window), QColor(Qt::black));
         QCOMPARE(f->palette().color(QPalette::WindowText), QColor(Qt::white));
@@ -147,13 +150,17 @@ void TestForm2::panelTabOrder()
         return order;
     };
     QCOMPARE(walk(),
-             (QStringList{"Command1", "Command3", "Command6", "Command7", "Command2", "Text1",
-                          "Command1", "Command3"}));
+             (QStringList{Form2Controls::Command1.string(), Form2Controls::Command3.string(),
+                          Form2Controls::Command6.string(), Form2Controls::Command7.string(),
+                          Form2Controls::Command2.string(), Form2Controls::Text1.string(),
+                          Form2Controls::Command1.string(), Form2Controls::Command3.string()}));
     form->control(Form2Controls::Command1)->setFocus();
     form->control(Form2Controls::Command5)->setVisible(true);
     QCOMPARE(walk(),
-             (QStringList{"Command1", "Command3", "Command5", "Command6", "Command7", "Command2",
-                          "Text1", "Command1"}));
+             (QStringList{Form2Controls::Command1.string(), Form2Controls::Command3.string(),
+                          Form2Controls::Command5.string(), Form2Controls::Command6.string(),
+                          Form2Controls::Command7.string(), Form2Controls::Command2.string(),
+                          Form2Controls::Text1.string(), Form2Controls::Command1.string()}));
 }
 
 void TestForm2::panelLayout_data()
@@ -162,25 +169,25 @@ void TestForm2::panelLayout_data()
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("place"); // pixels in the container
 
-    QTest::newRow("Frame1") << QStringLiteral("Frame1") << QStringLiteral("Form2")
+    QTest::newRow("Frame1") << Form2Controls::Frame1.string() << QStringLiteral("Form2")
                             << QRect(8, 8, 113, 89);
-    QTest::newRow("Command1") << QStringLiteral("Command1") << QStringLiteral("Frame1")
+    QTest::newRow("Command1") << Form2Controls::Command1.string() << Form2Controls::Frame1.string()
                               << QRect(8, 16, 97, 25);
-    QTest::newRow("Command2") << QStringLiteral("Command2") << QStringLiteral("Frame1")
+    QTest::newRow("Command2") << Form2Controls::Command2.string() << Form2Controls::Frame1.string()
                               << QRect(8, 48, 97, 25);
-    QTest::newRow("Frame2") << QStringLiteral("Frame2") << QStringLiteral("Form2")
+    QTest::newRow("Frame2") << Form2Controls::Frame2.string() << QStringLiteral("Form2")
                             << QRect(8, 104, 113, 81);
-    QTest::newRow("Command3") << QStringLiteral("Command3") << QStringLiteral("Frame2")
+    QTest::newRow("Command3") << Form2Controls::Command3.string() << Form2Controls::Frame2.string()
                               << QRect(8, 16, 97, 25);
-    QTest::newRow("Command5") << QStringLiteral("Command5") << QStringLiteral("Frame2")
+    QTest::newRow("Command5") << Form2Controls::Command5.string() << Form2Controls::Frame2.string()
                               << QRect(8, 48, 97, 25);
-    QTest::newRow("Frame3") << QStringLiteral("Frame3") << QStringLiteral("Form2")
+    QTest::newRow("Frame3") << Form2Controls::Frame3.string() << QStringLiteral("Form2")
                             << QRect(128, 8, 113, 89);
-    QTest::newRow("Command6") << QStringLiteral("Command6") << QStringLiteral("Frame3")
+    QTest::newRow("Command6") << Form2Controls::Command6.string() << Form2Controls::Frame3.string()
                               << QRect(8, 16, 97, 25);
-    QTest::newRow("Command7") << QStringLiteral("Command7") << QStringLiteral("Frame3")
+    QTest::newRow("Command7") << Form2Controls::Command7.string() << Form2Controls::Frame3.string()
                               << QRect(8, 48, 97, 25);
-    QTest::newRow("Text1") << QStringLiteral("Text1") << QStringLiteral("Form2")
+    QTest::newRow("Text1") << Form2Controls::Text1.string() << QStringLiteral("Form2")
                            << QRect(128, 112, 121, 25);
 }
 

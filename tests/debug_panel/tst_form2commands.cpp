@@ -25,17 +25,26 @@ const QString lockBoxes = QStringLiteral("锁定所有文本框");
 const QString unlockFields = QStringLiteral("解锁所有状态栏");
 const QString lockFields = QStringLiteral("锁定所有状态栏");
 
-const QStringList commands = {"Command1", "Command2", "Command3",
-                              "Command5", "Command6", "Command7"};
+const QStringList commands = {Form2Controls::Command1.string(), Form2Controls::Command2.string(),
+                              Form2Controls::Command3.string(), Form2Controls::Command5.string(),
+                              Form2Controls::Command6.string(), Form2Controls::Command7.string()};
 
 const QStringList mainLockList = {
-    "box0",         "box1",         "box2",         "box3",         "box4",         "box5",
-    "box6",         "box7",         "box8",         "box9",         "url_tab0_box", "url_tab1_box",
-    "url_tab2_box", "url_tab3_box", "url_tab4_box", "url_tab5_box", "url_tab6_box", "url_tab7_box",
-    "url_tab8_box", "url_tab9_box", "search_box",
+    Form1Controls::box0.string(),         Form1Controls::box1.string(),
+    Form1Controls::box2.string(),         Form1Controls::box3.string(),
+    Form1Controls::box4.string(),         Form1Controls::box5.string(),
+    Form1Controls::box6.string(),         Form1Controls::box7.string(),
+    Form1Controls::box8.string(),         Form1Controls::box9.string(),
+    Form1Controls::url_tab0_box.string(), Form1Controls::url_tab1_box.string(),
+    Form1Controls::url_tab2_box.string(), Form1Controls::url_tab3_box.string(),
+    Form1Controls::url_tab4_box.string(), Form1Controls::url_tab5_box.string(),
+    Form1Controls::url_tab6_box.string(), Form1Controls::url_tab7_box.string(),
+    Form1Controls::url_tab8_box.string(), Form1Controls::url_tab9_box.string(),
+    Form1Controls::search_box.string(),
 };
 
-const QStringList statusFields = {"mem1", "mem2", "mem3", "mem4"};
+const QStringList statusFields = {Form1Controls::mem1.string(), Form1Controls::mem2.string(),
+                                  Form1Controls::mem3.string(), Form1Controls::mem4.string()};
 
 Form1 *mainWindow()
 {
@@ -225,8 +234,8 @@ LockView lockView()
 QList<bool> startingLocks()
 {
     QList<bool> locks = repeated(22, true);
-    locks[mainLockList.indexOf(QStringLiteral("url_tab6_box"))] = false;
-    locks[mainLockList.indexOf(QStringLiteral("search_box"))] = false;
+    locks[mainLockList.indexOf(Form1Controls::url_tab6_box.string())] = false;
+    locks[mainLockList.indexOf(Form1Controls::search_box.string())] = false;
     return locks;
 }
 
@@ -264,14 +273,14 @@ private slots:
         QTest::addColumn<QString>("end");
 
         // clang-format off
-        QTest::newRow("A, hide the strip") << "A" << "Command1" << "C";
-        QTest::newRow("A, only page 0") << "A" << "Command2" << "B";
-        QTest::newRow("B, hide the strip") << "B" << "Command1" << "D";
-        QTest::newRow("B, all pages") << "B" << "Command2" << "A";
-        QTest::newRow("C, show the strip") << "C" << "Command1" << "A";
-        QTest::newRow("C, only page 0 and show") << "C" << "Command2" << "B";
-        QTest::newRow("D, show page 0 alone again") << "D" << "Command1" << "B";
-        QTest::newRow("D, all pages and show") << "D" << "Command2" << "A";
+        QTest::newRow("A, hide the strip") << "A" << Form2Controls::Command1.string() << "C";
+        QTest::newRow("A, only page 0") << "A" << Form2Controls::Command2.string() << "B";
+        QTest::newRow("B, hide the strip") << "B" << Form2Controls::Command1.string() << "D";
+        QTest::newRow("B, all pages") << "B" << Form2Controls::Command2.string() << "A";
+        QTest::newRow("C, show the strip") << "C" << Form2Controls::Command1.string() << "A";
+        QTest::newRow("C, only page 0 and show") << "C" << Form2Controls::Command2.string() << "B";
+        QTest::newRow("D, show page 0 alone again") << "D" << Form2Controls::Command1.string() << "B";
+        QTest::newRow("D, all pages and show") << "D" << Form2Controls::Command2.string() << "A";
         // clang-format on
     }
 
@@ -327,10 +336,12 @@ private slots:
         QTest::addColumn<QList<bool>>("pages");
 
         QTest::newRow("Command1 needs two clicks")
-            << QStringList{"Command1", "Command1"} << QList<bool>{false, true}
-            << QStringList{showStrip, hideStrip} << repeated(TabStrip::tabCount, true);
-        QTest::newRow("Command2 shows it at once") << QStringList{"Command2"} << QList<bool>{true}
-                                                   << QStringList{hideStrip} << pageZeroOnly();
+            << QStringList{Form2Controls::Command1.string(), Form2Controls::Command1.string()}
+            << QList<bool>{false, true} << QStringList{showStrip, hideStrip}
+            << repeated(TabStrip::tabCount, true);
+        QTest::newRow("Command2 shows it at once")
+            << QStringList{Form2Controls::Command2.string()} << QList<bool>{true}
+            << QStringList{hideStrip} << pageZeroOnly();
     }
 
     void reloadedPanelWithTheStripHidden()
@@ -363,12 +374,12 @@ private slots:
         QTest::addColumn<QString>("end");
 
         // clang-format off
-        QTest::newRow("P, unlock") << "P" << "Command3" << "Q";
-        QTest::newRow("Q, lock") << "Q" << "Command3" << "R";
-        QTest::newRow("Q, restore") << "Q" << "Command5" << "S";
-        QTest::newRow("R, unlock") << "R" << "Command3" << "Q";
-        QTest::newRow("R, restore") << "R" << "Command5" << "P";
-        QTest::newRow("S, lock again") << "S" << "Command3" << "R";
+        QTest::newRow("P, unlock") << "P" << Form2Controls::Command3.string() << "Q";
+        QTest::newRow("Q, lock") << "Q" << Form2Controls::Command3.string() << "R";
+        QTest::newRow("Q, restore") << "Q" << Form2Controls::Command5.string() << "S";
+        QTest::newRow("R, unlock") << "R" << Form2Controls::Command3.string() << "Q";
+        QTest::newRow("R, restore") << "R" << Form2Controls::Command5.string() << "P";
+        QTest::newRow("S, lock again") << "S" << Form2Controls::Command3.string() << "R";
         // clang-format on
     }
 
@@ -548,14 +559,14 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("after");
 
-        QTest::newRow("Command1, other case") << "Command1"
-                                              << "隐藏整个SSTAB" << hideStrip;
-        QTest::newRow("Command2, trailing blank") << "Command2"
-                                                  << "仅显示tab0 " << onlyPageZero;
-        QTest::newRow("Command3, leading blank") << "Command3"
-                                                 << " 解锁所有文本框" << unlockBoxes;
-        QTest::newRow("Command6, cut short") << "Command6"
-                                             << "解锁所有状态" << unlockFields;
+        QTest::newRow("Command1, other case")
+            << Form2Controls::Command1.string() << "隐藏整个SSTAB" << hideStrip;
+        QTest::newRow("Command2, trailing blank")
+            << Form2Controls::Command2.string() << "仅显示tab0 " << onlyPageZero;
+        QTest::newRow("Command3, leading blank")
+            << Form2Controls::Command3.string() << " 解锁所有文本框" << unlockBoxes;
+        QTest::newRow("Command6, cut short")
+            << Form2Controls::Command6.string() << "解锁所有状态" << unlockFields;
     }
 
     void nearMissCaptionCountsAsTheSecondState()
@@ -576,9 +587,9 @@ private slots:
     void failingLockWriteEndsTheClick_data()
     {
         QTest::addColumn<QString>("missing");
-        QTest::newRow("first box") << "box0";
-        QTest::newRow("in the middle") << "url_tab3_box";
-        QTest::newRow("last main-window box") << "search_box";
+        QTest::newRow("first box") << Form1Controls::box0.string();
+        QTest::newRow("in the middle") << Form1Controls::url_tab3_box.string();
+        QTest::newRow("last main-window box") << Form1Controls::search_box.string();
     }
 
     void failingLockWriteEndsTheClick()
@@ -609,10 +620,10 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("button");
         // clang-format off
-        QTest::newRow("A, Command1") << "A" << "Command1";
-        QTest::newRow("C, Command1") << "C" << "Command1";
-        QTest::newRow("A, Command2") << "A" << "Command2";
-        QTest::newRow("D, Command2") << "D" << "Command2";
+        QTest::newRow("A, Command1") << "A" << Form2Controls::Command1.string();
+        QTest::newRow("C, Command1") << "C" << Form2Controls::Command1.string();
+        QTest::newRow("A, Command2") << "A" << Form2Controls::Command2.string();
+        QTest::newRow("D, Command2") << "D" << Form2Controls::Command2.string();
         // clang-format on
     }
 
@@ -628,7 +639,7 @@ private slots:
         mainWindow()->SSTab1()->setObjectName(QStringLiteral("SSTab1 out of reach"));
 
         click(button);
-        mainWindow()->findChild<TabStrip *>()->setObjectName(QStringLiteral("SSTab1"));
+        mainWindow()->findChild<TabStrip *>()->setObjectName(Form1Controls::SSTab1.string());
         QCOMPARE(stripView(), before);
         QCOMPARE(box.calls().size(), 1);
         QVERIFY(box.calls().first().prompt.contains(button + QStringLiteral("_Click")));

@@ -114,19 +114,19 @@ void TestAccessibility::namesAndDescriptions_data()
     QTest::addColumn<QString>("name");
 
     // clang-format off
-    QTest::newRow("Home") << "Form1" << "Home" << "主页";
-    QTest::newRow("Image1") << "Form1" << "Image1" << "刷新";
-    QTest::newRow("Image2") << "Form1" << "Image2" << "后退";
-    QTest::newRow("Image3") << "Form1" << "Image3" << "前进";
-    QTest::newRow("set") << "Form1" << "set" << "设置";
-    QTest::newRow("homeset") << "Form1" << "homeset" << "主页";
-    QTest::newRow("info") << "Form1" << "info" << "关于";
-    QTest::newRow("cmdOK") << "frmAbout" << "cmdOK" << "确定";
-    QTest::newRow("picIcon") << "frmAbout" << "picIcon" << "应用程序图标";
-    QTest::newRow("mem1") << "Form1" << "mem1" << "主页锁";
-    QTest::newRow("mem2") << "Form1" << "mem2" << "状态栏二";
-    QTest::newRow("mem3") << "Form1" << "mem3" << "状态栏三";
-    QTest::newRow("mem4") << "Form1" << "mem4" << "关于计数器";
+    QTest::newRow("Home") << "Form1" << Form1Controls::Home.string() << "主页";
+    QTest::newRow("Image1") << "Form1" << Form1Controls::Image1.string() << "刷新";
+    QTest::newRow("Image2") << "Form1" << Form1Controls::Image2.string() << "后退";
+    QTest::newRow("Image3") << "Form1" << Form1Controls::Image3.string() << "前进";
+    QTest::newRow("set") << "Form1" << Form1Controls::set.string() << "设置";
+    QTest::newRow("homeset") << "Form1" << Form1Controls::homeset.string() << "主页";
+    QTest::newRow("info") << "Form1" << Form1Controls::info.string() << "关于";
+    QTest::newRow("cmdOK") << "frmAbout" << FrmAboutControls::cmdOK.string() << "确定";
+    QTest::newRow("picIcon") << "frmAbout" << FrmAboutControls::picIcon.string() << "应用程序图标";
+    QTest::newRow("mem1") << "Form1" << Form1Controls::mem1.string() << "主页锁";
+    QTest::newRow("mem2") << "Form1" << Form1Controls::mem2.string() << "状态栏二";
+    QTest::newRow("mem3") << "Form1" << Form1Controls::mem3.string() << "状态栏三";
+    QTest::newRow("mem4") << "Form1" << Form1Controls::mem4.string() << "关于计数器";
     // clang-format on
 }
 
@@ -212,14 +212,16 @@ void TestAccessibility::pressAction_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("pressable");
 
-    for (const char *name : {"Home", "set", "info"})
+    for (const char *name :
+         {Form1Controls::Home.name, Form1Controls::set.name, Form1Controls::info.name})
         QTest::newRow(name) << "Form1" << name << true;
-    for (const char *name : {"Image1", "Image2", "Image3", "homeset", "bg0", "GO", "info_box"})
+    for (const char *name :
+         {Form1Controls::Image1.name, Form1Controls::Image2.name, Form1Controls::Image3.name,
+          Form1Controls::homeset.name, Form1Controls::bg0.name, Form1Controls::GO.name,
+          Form1Controls::info_box.name})
         QTest::newRow(name) << "Form1" << name << false;
-    QTest::newRow("cmdOK") << "frmAbout"
-                           << "cmdOK" << true;
-    QTest::newRow("lblTitle") << "frmAbout"
-                              << "lblTitle" << false;
+    QTest::newRow("cmdOK") << "frmAbout" << FrmAboutControls::cmdOK.string() << true;
+    QTest::newRow("lblTitle") << "frmAbout" << FrmAboutControls::lblTitle.string() << false;
 }
 
 // Only the controls with a click handler can be pressed; none of them gains

@@ -19,7 +19,7 @@ class HomeRecorder
 public:
     explicit HomeRecorder(Form1 *form)
     {
-        for (const char *name : {"Web1", "Web2"}) {
+        for (const char *name : {Form1Controls::Web1.name, Form1Controls::Web2.name}) {
             BrowserPane *pane = form->control<BrowserPane>(QString::fromLatin1(name));
             QObject::connect(pane, &BrowserPane::homeRequested, &m_context,
                              [this, name] { m_panes << QString::fromLatin1(name); });
@@ -68,13 +68,17 @@ private slots:
         QTest::newRow("any text in mem1 blocks")
             << "x" << true << "Tab 0" << true << "Tab 1" << QStringList{} << true << true;
         QTest::newRow("page 0 hidden")
-            << "" << false << "other" << false << "other" << QStringList{"Web1"} << true << false;
+            << "" << false << "other" << false << "other"
+            << QStringList{Form1Controls::Web1.string()} << true << false;
         QTest::newRow("page 0 as designed")
-            << "" << true << "Tab 0" << true << "Tab 1" << QStringList{"Web1"} << true << true;
+            << "" << true << "Tab 0" << true << "Tab 1" << QStringList{Form1Controls::Web1.string()}
+            << true << true;
         QTest::newRow("page 0 renamed, page 1 hidden")
-            << "" << true << "tab 0" << false << "other" << QStringList{"Web2"} << true << true;
+            << "" << true << "tab 0" << false << "other"
+            << QStringList{Form1Controls::Web2.string()} << true << true;
         QTest::newRow("page 0 renamed, page 1 as designed")
-            << "" << true << "Tab 0 " << true << "Tab 1" << QStringList{"Web2"} << true << true;
+            << "" << true << "Tab 0 " << true << "Tab 1"
+            << QStringList{Form1Controls::Web2.string()} << true << true;
         QTest::newRow("both renamed")
             << "" << true << "Tab0" << true << "Tab 1 " << QStringList{} << true << true;
     }
@@ -113,7 +117,7 @@ private slots:
         m_form->SSTab1()->setVisible(false);
         HomeRecorder recorder(m_form);
         clickHome();
-        QCOMPARE(recorder.panes(), QStringList{QStringLiteral("Web1")});
+        QCOMPARE(recorder.panes(), QStringList{Form1Controls::Web1.string()});
         QVERIFY(m_form->SSTab1()->isHidden());
     }
 
@@ -122,7 +126,8 @@ private slots:
         HomeRecorder recorder(m_form);
         clickHome();
         clickHome();
-        QCOMPARE(recorder.panes(), (QStringList{QStringLiteral("Web1"), QStringLiteral("Web1")}));
+        QCOMPARE(recorder.panes(),
+                 (QStringList{Form1Controls::Web1.string(), Form1Controls::Web1.string()}));
     }
 
     // The real engine behind Web1 loads the home page of the browser's own

@@ -23,7 +23,8 @@ const QString debugPrompt =
     QStringLiteral("是否确定开启调试模式？注意：更改调试模式中任何数值皆可能令程序崩溃，"
                    "点击“是”表示您愿意承担调试模式带来的不稳定，如拒绝，请点击“否”");
 
-const QStringList statusFields{"mem1", "mem2", "mem3", "mem4"};
+const QStringList statusFields{Form1Controls::mem1.string(), Form1Controls::mem2.string(),
+                               Form1Controls::mem3.string(), Form1Controls::mem4.string()};
 
 Form1 *mainWindow()
 {
@@ -335,7 +336,7 @@ void TestSettingsMenu::onlyMem1TakesTyping()
         const QString before = field(name)->text();
         QTest::keyClicks(field(name), QStringLiteral("7"));
         const QString expected =
-            name == QStringLiteral("mem1") ? before + QStringLiteral("7") : before;
+            name == Form1Controls::mem1.string() ? before + QStringLiteral("7") : before;
         QCOMPARE(field(name)->text(), expected);
     }
 }

@@ -237,7 +237,9 @@ WalkDriver::Snapshot WalkDriver::snapshot() const
     s.insert(QStringLiteral("frmAbout.shown"), flag(about && about->isVisible()));
     if (about) {
         s.insert(QStringLiteral("frmAbout.Caption"), about->windowTitle());
-        for (const char *name : {"lblTitle", "lblVersion", "lblDescription", "cmdOK"}) {
+        for (const char *name :
+             {FrmAboutControls::lblTitle.name, FrmAboutControls::lblVersion.name,
+              FrmAboutControls::lblDescription.name, FrmAboutControls::cmdOK.name}) {
             s.insert(QStringLiteral("frmAbout.") + QLatin1String(name),
                      about->control<QLabel>(QString::fromLatin1(name))->text());
         }
@@ -248,8 +250,9 @@ WalkDriver::Snapshot WalkDriver::snapshot() const
     s.insert(QStringLiteral("Form2.shown"), flag(panel && panel->isVisible()));
     if (panel) {
         s.insert(QStringLiteral("Form2.Caption"), panel->windowTitle());
-        for (const char *name :
-             {"Command1", "Command2", "Command3", "Command5", "Command6", "Command7"}) {
+        for (const char *name : {Form2Controls::Command1.name, Form2Controls::Command2.name,
+                                 Form2Controls::Command3.name, Form2Controls::Command5.name,
+                                 Form2Controls::Command6.name, Form2Controls::Command7.name}) {
             const QPushButton *button = panel->control<QPushButton>(QString::fromLatin1(name));
             const QString key = QStringLiteral("Form2.") + QLatin1String(name);
             s.insert(key + QStringLiteral(".Caption"), button->text());

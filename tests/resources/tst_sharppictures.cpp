@@ -81,14 +81,14 @@ void TestSharpPictures::picture_data()
     QTest::addColumn<QString>("art");
 
     // clang-format off
-    QTest::newRow("Home") << false << "Home" << "home";
-    QTest::newRow("reload") << false << "Image1" << "reload";
-    QTest::newRow("back") << false << "Image2" << "back";
-    QTest::newRow("forward") << false << "Image3" << "forward";
-    QTest::newRow("gear") << false << "set" << "gear";
-    QTest::newRow("menu's home") << false << "homeset" << "home";
-    QTest::newRow("menu's About") << false << "info" << "info";
-    QTest::newRow("About's icon") << true << "picIcon" << "emblem";
+    QTest::newRow("Home") << false << Form1Controls::Home.string() << "home";
+    QTest::newRow("reload") << false << Form1Controls::Image1.string() << "reload";
+    QTest::newRow("back") << false << Form1Controls::Image2.string() << "back";
+    QTest::newRow("forward") << false << Form1Controls::Image3.string() << "forward";
+    QTest::newRow("gear") << false << Form1Controls::set.string() << "gear";
+    QTest::newRow("menu's home") << false << Form1Controls::homeset.string() << "home";
+    QTest::newRow("menu's About") << false << Form1Controls::info.string() << Form1Controls::info.string();
+    QTest::newRow("About's icon") << true << FrmAboutControls::picIcon.string() << "emblem";
     // clang-format on
 }
 
@@ -129,7 +129,8 @@ void TestSharpPictures::followsItsScreen()
         QWidget *window;
         const char *name;
         const char *art;
-    } shown[] = {{form, "Home", "home"}, {about, "picIcon", "emblem"}};
+    } shown[] = {{form, Form1Controls::Home.name, "home"},
+                 {about, FrmAboutControls::picIcon.name, "emblem"}};
     for (QScreen *screen : {single, twice, single}) {
         for (const auto &picture : shown) {
             picture.window->move(screen->geometry().topLeft() + QPoint(20, 20));
