@@ -26,13 +26,11 @@
 // own Xvfb and skips when none can start.
 namespace {
 
-bool mapsOpenGLDriver()
+// The files this process has mapped.
+QByteArray mappedFiles()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = maps.readAll();
-    return text.contains("_dri.so") || text.contains("libGLX_mesa");
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
 }
 
 } // namespace
@@ -69,7 +67,10 @@ private slots:
         QVERIFY(before != 0);
         // Until the first Home there is no OpenGL: no shared context, no driver.
         QCOMPARE(QOpenGLContext::globalShareContext(), nullptr);
-        QVERIFY2(!mapsOpenGLDriver(), "an OpenGL driver is mapped before the first Home");
+        const QByteArray mapped = mappedFiles();
+        QVERIFY(mapped.contains("libQt6Gui"));
+        QVERIFY2(!mapped.contains("_dri.so") && !mapped.contains("libGLX_mesa"),
+                 "an OpenGL driver is mapped before the first Home");
 
         BrowserPane *web1 = form->control(Form1Controls::Web1);
         QSignalSpy loaded(web1, &BrowserPane::loadFinished);
