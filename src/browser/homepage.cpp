@@ -123,6 +123,9 @@ HomePage HomePage::fromValue(const QString &value, const QString &source)
             "它既不是以 http://、https://、file:// 等开头的网址，也不是本地文件的绝对路径。");
     else if (url.scheme().startsWith(QLatin1String("http")) && url.host().isEmpty())
         page.m_problem = QStringLiteral("网址中缺少主机名。");
+    // The engine's other about: pages show nothing, or end the renderer.
+    else if (url.scheme() == QLatin1String("about") && url.path() != QLatin1String("blank"))
+        page.m_problem = QStringLiteral("about: 网址只能是 about:blank。");
     else
         page.m_url = url;
     return page;

@@ -91,6 +91,12 @@ void TestHomePage::resolvesValue_data()
                               << QUrl(QStringLiteral("file:///tmp/x.html")) << QString();
     QTest::newRow("qrc") << QStringLiteral("qrc:/browser/startpage.html") << HomePage::startPage()
                          << QString();
+    QTest::newRow("about:blank") << QStringLiteral("about:blank")
+                                 << QUrl(QStringLiteral("about:blank")) << QString();
+    QTest::newRow("about:version")
+        << QStringLiteral("about:version") << QUrl() << QStringLiteral("about:blank");
+    QTest::newRow("about:kill") << QStringLiteral("about:kill") << QUrl()
+                                << QStringLiteral("about:blank");
     QTest::newRow("absolute path") << m_page << QUrl::fromLocalFile(m_page) << QString();
     QTest::newRow("missing file") << QStringLiteral("/no/such/dir/home.html") << QUrl()
                                   << QStringLiteral("找不到");
