@@ -2,6 +2,7 @@
 
 #include "javascriptdialog.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QWebEnginePage>
@@ -14,13 +15,25 @@ DialogPolicy::DialogPolicy(QWebEnginePage *page, QWidget *view)
         m_thisLoad = 0;
         m_silenced = false;
     });
+    connect(page, &QWebEnginePage::urlChanged, this, [this] { m_leaving = false; });
+}
+
+bool DialogPolicy::isLeavePrompt(const QString &message)
+{
+    // The engine's words, as its translation gives them.
+    return message
+        == QCoreApplication::translate(
+               "QWebEnginePage",
+               "Are you sure you want to leave this page? Changes that you made may not be saved.");
 }
 
 void DialogPolicy::closeAll()
 {
-    for (const QPointer<JavaScriptDialog> &dialog : std::as_const(m_dialogs)) {
-        if (dialog)
-            dialog->reject();
+    for (const Open &open : std::as_const(m_dialogs)) {
+        if (open.dialog && open.leave)
+            open.dialog->accept();
+        else if (open.dialog)
+            open.dialog->reject();
     }
 }
 
@@ -30,15 +43,16 @@ void DialogPolicy::closeAll()
 bool DialogPolicy::run(int kind, const QUrl &origin, const QString &message,
                        const QString &defaultValue, QString *result)
 {
-    if (m_silenced || m_refusing || !m_view)
-        return false;
+    const bool leave = kind == JavaScriptDialog::Leave;
+    if (m_silenced || m_refusing || !m_view || (leave && m_leaving))
+        return leave;
     QWidget *window = m_view->window();
     QPointer<JavaScriptDialog> dialog(
         new JavaScriptDialog(JavaScriptDialog::Kind(kind), origin, message, window));
     if (++m_thisLoad > 1)
         dialog->offerSilence();
     dialog->setPromptText(defaultValue);
-    m_dialogs.append(dialog);
+    m_dialogs.append({dialog, leave});
 
     QEventLoop loop;
     connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -53,13 +67,14 @@ bool DialogPolicy::run(int kind, const QUrl &origin, const QString &message,
     bool accepted = false;
     if (dialog) {
         accepted = dialog->result() == QDialog::Accepted;
+        m_leaving = m_leaving || (leave && accepted);
         if (dialog->silenceChosen())
             m_silenced = true;
         if (accepted && result)
             *result = dialog->promptText();
         delete dialog;
     }
-    m_dialogs.removeAll(nullptr);
+    m_dialogs.removeIf([](const Open &open) { return !open.dialog; });
     if (m_depth == 0) {
         if (m_view) {
             m_view->setEnabled(true);

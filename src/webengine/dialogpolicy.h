@@ -12,6 +12,8 @@ class QWebEnginePage;
 // over the pane's window but blocks only its page; a page cannot trap the
 // user in them: from its second dialog of a load on it may be silenced, the
 // program may close them all, and a window that closes takes them with it.
+// A leave-page prompt that is closed, or that a silenced page asks, is
+// answered "leave": the page never keeps the user on it unasked.
 class DialogPolicy : public QObject
 {
     Q_OBJECT
@@ -22,9 +24,12 @@ public:
     // Runs one dialog to its answer; kind is a JavaScriptDialog::Kind.
     bool run(int kind, const QUrl &origin, const QString &message, const QString &defaultValue,
              QString *result);
+    // The engine asks its leave-page prompt as a confirm() with its own text.
+    static bool isLeavePrompt(const QString &message);
 
     bool open() const { return m_depth > 0; }
-    // The page's dialogs answer at once until its next load starts.
+    // The page's dialogs answer at once until its next load starts: "no",
+    // or "leave" for a leave-page prompt.
     void silence() { m_silenced = true; }
     // From now on every dialog answers at once, for good.
     void refuse() { m_refusing = true; }
@@ -39,9 +44,17 @@ protected:
 
 private:
     QPointer<QWidget> m_view;
-    QList<QPointer<JavaScriptDialog>> m_dialogs;
+    struct Open
+    {
+        QPointer<JavaScriptDialog> dialog;
+        bool leave;
+    };
+    QList<Open> m_dialogs;
     int m_depth = 0;
     int m_thisLoad = 0;
     bool m_silenced = false;
+    // The page was told "leave": it is on its way out until another page
+    // shows, and a navigation that takes over from that one leaves too.
+    bool m_leaving = false;
     bool m_refusing = false;
 };

@@ -13,7 +13,8 @@ class JavaScriptDialog : public QDialog
     Q_OBJECT
 
 public:
-    enum Kind { Alert, Confirm, Prompt };
+    // Leave is the page's beforeunload prompt: "leave" is accepting it.
+    enum Kind { Alert, Confirm, Prompt, Leave };
 
     JavaScriptDialog(Kind kind, const QUrl &origin, const QString &message, QWidget *parent);
 

@@ -37,7 +37,9 @@ void WebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 
 bool WebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
-    return m_dialogs->run(JavaScriptDialog::Confirm, securityOrigin, msg, QString(), nullptr);
+    return m_dialogs->run(DialogPolicy::isLeavePrompt(msg) ? JavaScriptDialog::Leave
+                                                           : JavaScriptDialog::Confirm,
+                          securityOrigin, msg, QString(), nullptr);
 }
 
 bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,

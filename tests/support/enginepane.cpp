@@ -1,0 +1,75 @@
+#include "enginepane.h"
+
+#include "homesetting.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QWebEngineView>
+
+QWebEngineView *viewOf(const QWidget &pane)
+{
+    return pane.findChild<QWebEngineView *>();
+}
+
+QWebEnginePage *pageOf(const QWidget &pane)
+{
+    QWebEngineView *view = viewOf(pane);
+    return view ? view->page() : nullptr;
+}
+
+QString titleOf(const QWidget &pane)
+{
+    QWebEngineView *view = viewOf(pane);
+    return view ? view->title() : QString();
+}
+
+QList<QDialog *> openDialogs()
+{
+    QList<QDialog *> dialogs;
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget *widget : widgets) {
+        if (widget->objectName() == QLatin1String("JavaScriptDialog") && widget->isVisible())
+            dialogs.append(qobject_cast<QDialog *>(widget));
+    }
+    return dialogs;
+}
+
+PaneWindow::PaneWindow()
+    : pane(new BrowserPane(&window))
+{
+    pane->setGeometry(0, 0, 640, 480);
+    window.resize(640, 480);
+    window.show();
+}
+
+void PaneWindow::goHome(const QString &home)
+{
+    setHomePage(home);
+    pane->GoHome();
+}
+
+bool PaneWindow::clickPage()
+{
+    QWebEngineView *view = viewOf(*pane);
+    if (!view || !QTest::qWaitFor([view] { return view->focusProxy(); }, 10000))
+        return false;
+    QTest::qWait(300);
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+    return QTest::qWaitFor([this] { return titleOf(*pane) == QLatin1String("clicked"); }, 10000);
+}
+
+DialogDriver::DialogDriver(Answer answer)
+    : m_answer(std::move(answer))
+{
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        const auto dialogs = openDialogs();
+        for (QDialog *dialog : dialogs) {
+            if (dialog->property("answered").toBool())
+                continue;
+            dialog->setProperty("answered", true);
+            m_answer(dialog, m_seen++);
+        }
+    });
+    m_timer.start(20);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "browser/browserpane.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class QDialog;
+class QWebEnginePage;
+class QWebEngineView;
+
+// What the engine tests look at in a pane: its engine view, page and title.
+QWebEngineView *viewOf(const QWidget &pane);
+QWebEnginePage *pageOf(const QWidget &pane);
+QString titleOf(const QWidget &pane);
+
+// The page dialogs the engine shows now.
+QList<QDialog *> openDialogs();
+
+// A pane in a window of its own, shown.
+struct PaneWindow
+{
+    PaneWindow();
+    // Points Home at home and clicks it.
+    void goHome(const QString &home);
+    // Clicks into the page, as a user does before a page may ask to stay;
+    // the page's title shows clicked when its click handler has run.
+    bool clickPage();
+
+    QWidget window;
+    BrowserPane *pane;
+};
+
+// Answers the engine's dialogs while they are open. A dialog runs a loop of
+// its own, so the answers come from a timer inside that loop.
+class DialogDriver : public QObject
+{
+public:
+    using Answer = std::function<void(QDialog *dialog, int index)>;
+
+    explicit DialogDriver(Answer answer);
+    int seen() const { return m_seen; }
+
+private:
+    Answer m_answer;
+    QTimer m_timer;
+    int m_seen = 0;
+};
