@@ -16,19 +16,33 @@ LocalFilePolicy::LocalFilePolicy(QWebEnginePage *page)
     page->setUrlRequestInterceptor(this);
 }
 
+bool LocalFilePolicy::inFolderOf(const QUrl &page, const QUrl &file)
+{
+    if (!page.isLocalFile() || !file.isLocalFile())
+        return false;
+    QString folder = QFileInfo(page.toLocalFile()).absolutePath();
+    // The folder with its separator: a page in /a/ reaches nothing in /ab/.
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return QDir::cleanPath(file.toLocalFile()).startsWith(folder);
+}
+
 bool LocalFilePolicy::allowsFrame(const QUrl &page, const QUrl &frame)
 {
     static const QStringList pageSuffixes = {QStringLiteral("html"), QStringLiteral("htm"),
                                              QStringLiteral("xhtml")};
-    const QString folder = QFileInfo(page.toLocalFile()).absolutePath() + QLatin1Char('/');
-    const QFileInfo framed(QDir::cleanPath(frame.toLocalFile()));
-    return framed.absoluteFilePath().startsWith(folder)
-        && pageSuffixes.contains(framed.suffix().toLower());
+    return inFolderOf(page, frame)
+        && pageSuffixes.contains(QFileInfo(frame.toLocalFile()).suffix().toLower());
 }
 
+// The page itself may be any local file; what it loads is checked against
+// the folder of the page in the pane, frames' parts included.
 void LocalFilePolicy::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
-    if (info.requestUrl().isLocalFile()
-        && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr)
+    if (!info.requestUrl().isLocalFile()
+        || info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+        return;
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr
+        || !inFolderOf(info.firstPartyUrl(), info.requestUrl()))
         info.block(true);
 }
