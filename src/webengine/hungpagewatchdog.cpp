@@ -101,11 +101,13 @@ void HungPageWatchdog::hung()
     m_endTimer.start(endMs);
 }
 
-void HungPageWatchdog::ended()
+void HungPageWatchdog::ended(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
     m_rendererGone = true;
     if (m_endTimer.isActive())
         finish();
+    else if (!m_requested)
+        emit rendererDied(status, exitCode);
 }
 
 void HungPageWatchdog::finish()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QWebEnginePage>
 
 #include <memory>
 
@@ -29,12 +30,15 @@ public:
 
 signals:
     void ready();
+    // The page's renderer died, not by the watchdog's hand, and no request
+    // is about to send the page elsewhere.
+    void rendererDied(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
 
 private:
     void probe();
     bool rendererRunning() const;
     void hung();
-    void ended();
+    void ended(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
     void finish();
     void releaseDialogs();
 

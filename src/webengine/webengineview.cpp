@@ -5,6 +5,7 @@
 #include "fullscreenpolicy.h"
 #include "hungpagewatchdog.h"
 #include "navigationpolicy.h"
+#include "rendererdeathnotice.h"
 #include "viewframe.h"
 #include "webpage.h"
 
@@ -19,6 +20,7 @@ WebEngineView::WebEngineView(QWebEngineProfile *profile, EngineSettingsSource se
     setPage(m_page);
     m_frame->setView(this);
     new FullScreenPolicy(this);
+    new RendererDeathNotice(m_watchdog.get(), this);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (m_handlers.loadFinished)
             m_handlers.loadFinished(ok);

@@ -565,11 +565,17 @@ void TestWebPage::homeRecoversHungRenderer()
     const qint64 hung = page->renderProcessPid();
     QVERIFY(hung > 0);
 
+    QSignalSpy titles(viewOf(*w.pane), &QWebEngineView::titleChanged);
     QElapsedTimer timer;
     timer.start();
     w.goHome(m_server.url(QStringLiteral("/plain.html")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Plain"), 8000);
     qInfo("home page shown %lld ms after Home on a hung page", timer.elapsed());
+    // The renderer is ended after the 2 s probe, and the page follows at
+    // once, without the notice of a renderer that died by itself.
+    QVERIFY2(timer.elapsed() < 3500, qPrintable(QString::number(timer.elapsed())));
+    for (const QList<QVariant> &title : std::as_const(titles))
+        QVERIFY(title.value(0).toString() != QStringLiteral("此网页已停止运行"));
     const qint64 fresh = page->renderProcessPid();
     QVERIFY(fresh > 0);
     QVERIFY(fresh != hung);
