@@ -147,6 +147,8 @@ private slots:
     void deniesPermissionRequests();
     void refusesProgramPagesToWebContent_data();
     void refusesProgramPagesToWebContent();
+    void programPageReloadsAsItself_data();
+    void programPageReloadsAsItself();
     void localPageShowsItsFilesButCannotReadOthers();
     void declinesDownloads_data();
     void declinesDownloads();
@@ -228,6 +230,11 @@ void TestWebPage::refusesProgramPagesToWebContent_data()
     QTest::newRow("data page") << QByteArrayLiteral(
         "<script>location.href = 'data:text/html,<title>Data</title>';"
         "</script>");
+    // The engine itself refuses a page's own top-level data: navigation; a
+    // data: frame is ours to refuse.
+    QTest::newRow("data frame") << QByteArrayLiteral(
+        "<iframe src=\"data:text/html,<script>parent.postMessage('framed', '*');</script>\">"
+        "</iframe><script>addEventListener('message', e => document.title = e.data);</script>");
     QTest::newRow("frame") << QByteArrayLiteral(
         "<iframe id='f' src='qrc:/browser/startpage.html'></iframe><script>"
         "setTimeout(() => { let u; try { u = document.getElementById('f').contentDocument.URL; }"
@@ -255,6 +262,29 @@ void TestWebPage::refusesProgramPagesToWebContent()
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("起始页 - Quorvil浏览器"),
                               engineTimeout);
     QCOMPARE(w.pane->url(), HomePage::startPage());
+}
+
+void TestWebPage::programPageReloadsAsItself_data()
+{
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("start page") << QString() << QStringLiteral("起始页 - Quorvil浏览器");
+    QTest::newRow("error page") << QStringLiteral("not a url")
+                                << QStringLiteral("无法打开主页：not a url");
+}
+
+// Reloading a page the program showed shows that page again, as it was.
+void TestWebPage::programPageReloadsAsItself()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, title);
+    PaneWindow w;
+    w.goHome(home);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), title, EngineTimeout);
+    pageOf(*w.pane)->runJavaScript(QStringLiteral("document.title = 'changed'"));
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("changed"), EngineTimeout);
+    pageOf(*w.pane)->triggerAction(QWebEnginePage::Reload);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), title, EngineTimeout);
 }
 
 // A local home page shows its own images, styles and frames; its scripts
@@ -405,10 +435,16 @@ void TestWebPage::dialogsAnswerInChinese()
     PaneWindow w;
     QString title, message, given;
     QStringList texts;
-    bool modal = true, silenceOffered = true;
+    bool modal = true, silenceOffered = true, shownPlain = false;
     DialogDriver driver([&](QDialog *dialog, int) {
         title = dialog->windowTitle();
-        message = dialog->findChild<QLabel *>(QStringLiteral("message"))->text();
+        auto *label = dialog->findChild<QLabel *>(QStringLiteral("message"));
+        message = label->text();
+        QLabel plain(message, label->parentWidget());
+        plain.setTextFormat(Qt::PlainText);
+        plain.setWordWrap(label->wordWrap());
+        plain.setGeometry(label->geometry());
+        shownPlain = label->grab().toImage() == plain.grab().toImage();
         texts = buttonTexts(dialog);
         modal = dialog->isModal() || QApplication::activeModalWidget();
         silenceOffered = !dialog->findChild<QCheckBox *>()->isHidden();
@@ -424,6 +460,7 @@ void TestWebPage::dialogsAnswerInChinese()
     QCOMPARE(driver.seen(), 1);
     QCOMPARE(title, QStringLiteral("网页消息 - http://127.0.0.1:%1").arg(m_server.serverPort()));
     QCOMPARE(message, QStringLiteral("消息 <b>1</b>"));
+    QVERIFY2(shownPlain, "the message is shown as markup");
     QCOMPARE(texts, buttons);
     QVERIFY(!modal);
     QVERIFY(!silenceOffered);
