@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "enginepane.h"
 #include "homesetting.h"
 #include "localhttpserver.h"

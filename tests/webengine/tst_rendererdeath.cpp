@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "enginepane.h"
 #include "localhttpserver.h"
 #include "testmain.h"

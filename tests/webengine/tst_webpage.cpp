@@ -3,6 +3,7 @@
 #include "browser/browserpane.h"
 #include "browser/homepage.h"
 #include "controls/clicklabel.h"
+#include "enginepane.h"
 #include "homesetting.h"
 #include "localhttpserver.h"
 #include "main_window/form1.h"
@@ -33,34 +34,6 @@ namespace {
 
 constexpr int engineTimeout = 30000;
 
-QWebEngineView *viewOf(const QWidget &pane)
-{
-    return pane.findChild<QWebEngineView *>();
-}
-
-QWebEnginePage *pageOf(const QWidget &pane)
-{
-    QWebEngineView *view = viewOf(pane);
-    return view ? view->page() : nullptr;
-}
-
-QString titleOf(const QWidget &pane)
-{
-    QWebEngineView *view = viewOf(pane);
-    return view ? view->title() : QString();
-}
-
-QList<QDialog *> openDialogs()
-{
-    QList<QDialog *> dialogs;
-    const auto widgets = QApplication::topLevelWidgets();
-    for (QWidget *widget : widgets) {
-        if (widget->objectName() == QLatin1String("JavaScriptDialog") && widget->isVisible())
-            dialogs.append(qobject_cast<QDialog *>(widget));
-    }
-    return dialogs;
-}
-
 QStringList buttonTexts(QDialog *dialog)
 {
     QStringList texts;
@@ -70,54 +43,6 @@ QStringList buttonTexts(QDialog *dialog)
     texts.sort();
     return texts;
 }
-
-// Answers the engine's dialogs while they are open. A dialog runs a loop of
-// its own, so the answers come from a timer inside that loop.
-class DialogDriver : public QObject
-{
-public:
-    using Answer = std::function<void(QDialog *dialog, int index)>;
-
-    explicit DialogDriver(Answer answer)
-        : m_answer(std::move(answer))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const auto dialogs = openDialogs();
-            for (QDialog *dialog : dialogs) {
-                if (dialog->property("answered").toBool())
-                    continue;
-                dialog->setProperty("answered", true);
-                m_answer(dialog, m_seen++);
-            }
-        });
-        m_timer.start(20);
-    }
-    int seen() const { return m_seen; }
-
-private:
-    Answer m_answer;
-    QTimer m_timer;
-    int m_seen = 0;
-};
-
-// A pane in a window of its own, shown.
-struct PaneWindow
-{
-    PaneWindow()
-    {
-        pane = new BrowserPane(&window);
-        pane->setGeometry(0, 0, 640, 480);
-        window.resize(640, 480);
-        window.show();
-    }
-    void goHome(const QString &home)
-    {
-        setHomePage(home);
-        pane->GoHome();
-    }
-    QWidget window;
-    BrowserPane *pane;
-};
 
 // The regular files below dir whose names contain marker, up to a bounded
 // number of entries looked at.
