@@ -65,11 +65,16 @@ DialogDriver::DialogDriver(Answer answer)
     connect(&m_timer, &QTimer::timeout, this, [this] {
         const auto dialogs = openDialogs();
         for (QDialog *dialog : dialogs) {
-            if (dialog->property("answered").toBool())
-                continue;
-            dialog->setProperty("answered", true);
-            m_answer(dialog, m_seen++);
+            const QVariant answered = dialog->property("answeredAt");
+            if (!answered.isValid()) {
+                dialog->setProperty("answeredAt", m_clock.elapsed());
+                m_answer(dialog, m_seen++);
+            } else if (m_clock.elapsed() - answered.toLongLong() > Grace) {
+                ++forced;
+                dialog->reject();
+            }
         }
     });
+    m_clock.start();
     m_timer.start(20);
 }

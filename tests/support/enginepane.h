@@ -2,6 +2,7 @@
 
 #include "browser/browserpane.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,17 +35,24 @@ struct PaneWindow
 };
 
 // Answers the engine's dialogs while they are open. A dialog runs a loop of
-// its own, so the answers come from a timer inside that loop.
+// its own, so the answers come from a timer inside that loop; a wait of the
+// test below that loop cannot end while it runs, so a dialog that outstays
+// its answer by Grace ms is closed here and counted in forced, which the
+// test checks.
 class DialogDriver : public QObject
 {
 public:
     using Answer = std::function<void(QDialog *dialog, int index)>;
+    static constexpr int Grace = 5000;
 
     explicit DialogDriver(Answer answer);
     int seen() const { return m_seen; }
 
+    static inline int forced = 0;
+
 private:
     Answer m_answer;
+    QElapsedTimer m_clock;
     QTimer m_timer;
     int m_seen = 0;
 };

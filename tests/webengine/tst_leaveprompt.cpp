@@ -57,6 +57,7 @@ void TestLeavePrompt::cleanup()
 {
     unloadAllWindows();
     QVERIFY2(openDialogs().isEmpty(), "a page's dialog outlived its test");
+    QVERIFY2(std::exchange(DialogDriver::forced, 0) == 0, "a dialog stayed open after its answer");
 }
 
 bool TestLeavePrompt::openClickedPage(PaneWindow &w, const QByteArray &script)

@@ -110,6 +110,11 @@ void TestWebPage::cleanup()
     unloadAllWindows();
     const auto dialogs = openDialogs();
     QVERIFY2(dialogs.isEmpty(), "a page's dialog outlived its test");
+    const int forced = std::exchange(DialogDriver::forced, 0);
+    QVERIFY2(forced == 0,
+             qPrintable(QStringLiteral("%1 dialog(s) stayed open %2 ms after their answer")
+                            .arg(forced)
+                            .arg(DialogDriver::Grace)));
 }
 
 void TestWebPage::deniesPermissionRequests_data()
