@@ -69,7 +69,7 @@ DialogDriver::DialogDriver(Answer answer)
             if (!answered.isValid()) {
                 dialog->setProperty("answeredAt", m_clock.elapsed());
                 m_answer(dialog, m_seen++);
-            } else if (m_clock.elapsed() - answered.toLongLong() > Grace) {
+            } else if (m_clock.elapsed() - answered.toLongLong() > grace) {
                 ++forced;
                 dialog->reject();
             }

@@ -37,13 +37,13 @@ struct PaneWindow
 // Answers the engine's dialogs while they are open. A dialog runs a loop of
 // its own, so the answers come from a timer inside that loop; a wait of the
 // test below that loop cannot end while it runs, so a dialog that outstays
-// its answer by Grace ms is closed here and counted in forced, which the
+// its answer by grace ms is closed here and counted in forced, which the
 // test checks.
 class DialogDriver : public QObject
 {
 public:
     using Answer = std::function<void(QDialog *dialog, int index)>;
-    static constexpr int Grace = 5000;
+    static constexpr int grace = 5000;
 
     explicit DialogDriver(Answer answer);
     int seen() const { return m_seen; }

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int EngineTimeout = 30000;
+constexpr int engineTimeout = 30000;
 // Long enough for a refused Home to show: a page from 127.0.0.1 shows in far
 // less.
-constexpr int HomeTimeout = 8000;
+constexpr int homeTimeout = 8000;
 
 } // namespace
 
@@ -69,14 +69,14 @@ bool TestLeavePrompt::openClickedPage(PaneWindow &w, const QByteArray &script)
                          + script + "});</script></body></html>");
     w.goHome(m_server.url(QStringLiteral("/asking.html")).toString());
     return QTest::qWaitFor([&w] { return titleOf(*w.pane) == QLatin1String("Asking"); },
-                           EngineTimeout)
+                           engineTimeout)
         && w.clickPage();
 }
 
 bool TestLeavePrompt::goHomeTo(PaneWindow &w, const QString &path, const QString &title)
 {
     w.goHome(m_server.url(path).toString());
-    return QTest::qWaitFor([&] { return titleOf(*w.pane) == title; }, HomeTimeout);
+    return QTest::qWaitFor([&] { return titleOf(*w.pane) == title; }, homeTimeout);
 }
 
 // Home while the page asks is the user's answer: leave, and go home.
@@ -115,7 +115,7 @@ void TestLeavePrompt::stayHoldsOnceAndSilencedLeaves()
     for (int round = 1; round <= 2; ++round) {
         setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());
         w.pane->GoHome();
-        QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), round, HomeTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), round, homeTimeout);
         QTRY_VERIFY(openDialogs().isEmpty());
         QTest::qWait(500);
         QCOMPARE(w.pane->url(), asking);

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int EngineTimeout = 30000;
-const QString NoticeTitle = QStringLiteral("此网页已停止运行");
+constexpr int engineTimeout = 30000;
+const QString noticeTitle = QStringLiteral("此网页已停止运行");
 
 // The text the page shows, as the engine reports it.
 QString textOf(QWebEnginePage *page)
@@ -71,7 +71,7 @@ void TestRendererDeath::deathShowsNotice()
     QFETCH(QString, reason);
     PaneWindow w;
     w.goHome(m_server.url(QStringLiteral("/plain.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Plain"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Plain"), engineTimeout);
     QWebEnginePage *page = pageOf(*w.pane);
     const qint64 renderer = page->renderProcessPid();
     QVERIFY(renderer > 0);
@@ -80,7 +80,7 @@ void TestRendererDeath::deathShowsNotice()
         page->load(QUrl(QStringLiteral("chrome://crash")));
     else
         QCOMPARE(::kill(pid_t(renderer), SIGKILL), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), NoticeTitle, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), noticeTitle, 10000);
     const QString text = textOf(page);
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("重新打开主页")), qPrintable(text));

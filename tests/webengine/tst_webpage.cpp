@@ -114,7 +114,7 @@ void TestWebPage::cleanup()
     QVERIFY2(forced == 0,
              qPrintable(QStringLiteral("%1 dialog(s) stayed open %2 ms after their answer")
                             .arg(forced)
-                            .arg(DialogDriver::Grace)));
+                            .arg(DialogDriver::grace)));
 }
 
 void TestWebPage::deniesPermissionRequests_data()
@@ -210,11 +210,11 @@ void TestWebPage::programPageReloadsAsItself()
     QFETCH(QString, title);
     PaneWindow w;
     w.goHome(home);
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), title, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), title, engineTimeout);
     pageOf(*w.pane)->runJavaScript(QStringLiteral("document.title = 'changed'"));
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("changed"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("changed"), engineTimeout);
     pageOf(*w.pane)->triggerAction(QWebEnginePage::Reload);
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), title, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), title, engineTimeout);
 }
 
 // A local home page shows its own images, styles and frames; its scripts
