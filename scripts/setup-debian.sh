@@ -10,6 +10,6 @@ if [ "${1:-run}" = test ]; then
     need+=(xvfb xauth xdotool imagemagick python3 desktop-file-utils appstream
            binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64
            clang libclang-rt-14-dev clang-format
-           dbus-daemon at-spi2-core python3-pyatspi)
+           dbus-daemon at-spi2-core python3-pyatspi poppler-utils)
 fi
 bash "$(dirname "$0")/install-packages.sh" "${need[@]}"

@@ -8,15 +8,25 @@
 DownloadPolicy::DownloadPolicy(QWebEngineProfile *profile)
     : QObject(profile)
 {
-    connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadPolicy::decline);
+    connect(profile, &QWebEngineProfile::downloadRequested, this,
+            &DownloadPolicy::handleDownloadRequested);
 }
 
-void DownloadPolicy::decline(QWebEngineDownloadRequest *download)
+// The engine drops a download that is not accepted before this returns, so
+// the page asks where to save it while the signal is delivered.
+void DownloadPolicy::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
+    auto *page = qobject_cast<WebPage *>(download->page());
+    if (page && page->settings().downloads) {
+        emit page->downloadOffered(download);
+        if (download->state() == QWebEngineDownloadRequest::DownloadRequested)
+            download->cancel();
+        return;
+    }
     QString name = download->suggestedFileName();
     if (name.isEmpty())
         name = download->downloadFileName();
     download->cancel();
-    if (auto *page = qobject_cast<WebPage *>(download->page()))
+    if (page)
         emit page->downloadDeclined(name);
 }

@@ -5,9 +5,10 @@
 class QWebEngineDownloadRequest;
 class QWebEngineProfile;
 
-// What happens to the files pages offer, once for the whole profile: the
-// browser saves none. Every download is declined, and the page it came from
-// says so.
+// What happens to the files pages offer, once for the whole profile. The
+// page a download came from asks the user where to save it; where the
+// administrator's policy forbids downloads, or no page is left to ask, the
+// download is declined, and the page says so.
 class DownloadPolicy : public QObject
 {
     Q_OBJECT
@@ -16,5 +17,5 @@ public:
     explicit DownloadPolicy(QWebEngineProfile *profile);
 
 private:
-    void decline(QWebEngineDownloadRequest *download);
+    void handleDownloadRequested(QWebEngineDownloadRequest *download);
 };

@@ -2,9 +2,11 @@
 
 #include "dialogpolicy.h"
 #include "downloadnotice.h"
+#include "downloadsaver.h"
 #include "fullscreenpolicy.h"
 #include "hungpagewatchdog.h"
 #include "navigationpolicy.h"
+#include "printpolicy.h"
 #include "rendererdeathnotice.h"
 #include "viewframe.h"
 #include "webpage.h"
@@ -21,6 +23,8 @@ WebEngineView::WebEngineView(QWebEngineProfile *profile, EngineSettingsSource se
     m_frame->setView(this);
     new FullScreenPolicy(this);
     new RendererDeathNotice(m_watchdog.get(), this);
+    new PrintPolicy(this);
+    new DownloadSaver(m_page, this, m_frame);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (m_handlers.loadFinished)
             m_handlers.loadFinished(ok);

@@ -4,6 +4,7 @@
 #include "javascriptdialog.h"
 #include "localfilepolicy.h"
 #include "navigationpolicy.h"
+#include "pdfviewer.h"
 #include "permissionpolicy.h"
 
 WebPage::WebPage(QWebEngineProfile *profile, EngineSettingsSource settings, QWidget *view)
@@ -14,6 +15,7 @@ WebPage::WebPage(QWebEngineProfile *profile, EngineSettingsSource settings, QWid
 {
     new LocalFilePolicy(this);
     new ::PermissionPolicy(this); // not the enum of QWebEnginePage
+    PdfViewer::enable(this);
 
     connect(m_dialogs, &DialogPolicy::ended, this, [this] {
         if (m_deleteWhenDialogsEnd)

@@ -5,6 +5,7 @@
 #include <QWebEnginePage>
 
 class DialogPolicy;
+class QWebEngineDownloadRequest;
 class NavigationPolicy;
 
 // The page of a pane's view, with the rules a page lives by, one policy
@@ -29,6 +30,8 @@ public:
 
 signals:
     void downloadDeclined(const QString &fileName);
+    // A download to save, or to leave unaccepted; delivered while the engine waits.
+    void downloadOffered(QWebEngineDownloadRequest *download);
     // The last open dialog has returned to the engine.
     void dialogsEnded();
 

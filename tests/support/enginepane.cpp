@@ -26,11 +26,17 @@ QString titleOf(const QWidget &pane)
 
 QList<QDialog *> openDialogs()
 {
+    return openDialogs(DialogDriver::named(QStringLiteral("JavaScriptDialog")));
+}
+
+QList<QDialog *> openDialogs(const std::function<bool(QDialog *dialog)> &match)
+{
     QList<QDialog *> dialogs;
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget *widget : widgets) {
-        if (widget->objectName() == QLatin1String("JavaScriptDialog") && widget->isVisible())
-            dialogs.append(qobject_cast<QDialog *>(widget));
+        auto *dialog = qobject_cast<QDialog *>(widget);
+        if (dialog && dialog->isVisible() && match(dialog))
+            dialogs.append(dialog);
     }
     return dialogs;
 }
@@ -60,10 +66,21 @@ bool PaneWindow::clickPage()
 }
 
 DialogDriver::DialogDriver(Answer answer)
-    : m_answer(std::move(answer))
+    : DialogDriver(named(QStringLiteral("JavaScriptDialog")), std::move(answer))
+{ }
+
+DialogDriver::Match DialogDriver::named(const QString &objectName)
+{
+    return [objectName](QDialog *dialog) { return dialog->objectName() == objectName; };
+}
+
+DialogDriver::DialogDriver(Match match, Answer answer)
+    : m_match(std::move(match))
+    , m_answer(std::move(answer))
 {
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        const auto dialogs = openDialogs();
+        const auto dialogs = openDialogs(m_match);
+        m_mostAtOnce = qMax(m_mostAtOnce, int(dialogs.size()));
         for (QDialog *dialog : dialogs) {
             const QVariant answered = dialog->property("answeredAt");
             if (!answered.isValid()) {

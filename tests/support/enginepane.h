@@ -19,6 +19,8 @@ QString titleOf(const QWidget &pane);
 
 // The page dialogs the engine shows now.
 QList<QDialog *> openDialogs();
+// The shown dialogs that match.
+QList<QDialog *> openDialogs(const std::function<bool(QDialog *dialog)> &match);
 
 // A pane in a window of its own, shown.
 struct PaneWindow
@@ -43,16 +45,26 @@ class DialogDriver : public QObject
 {
 public:
     using Answer = std::function<void(QDialog *dialog, int index)>;
+    using Match = std::function<bool(QDialog *dialog)>;
     static constexpr int grace = 5000;
 
+    // Answers the page dialogs.
     explicit DialogDriver(Answer answer);
+    // Answers the dialogs that match (a save or print dialog).
+    DialogDriver(Match match, Answer answer);
+    static Match named(const QString &objectName);
+
     int seen() const { return m_seen; }
+    // The most dialogs that were open together.
+    int mostAtOnce() const { return m_mostAtOnce; }
 
     static inline int forced = 0;
 
 private:
+    Match m_match;
     Answer m_answer;
     QElapsedTimer m_clock;
     QTimer m_timer;
     int m_seen = 0;
+    int m_mostAtOnce = 0;
 };

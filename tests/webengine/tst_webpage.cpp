@@ -13,18 +13,15 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -44,21 +41,6 @@ QStringList buttonTexts(QDialog *dialog)
     return texts;
 }
 
-// The regular files below dir whose names contain marker, up to a bounded
-// number of entries looked at.
-QStringList filesNamed(const QString &dir, const QString &marker)
-{
-    QStringList found;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    for (int seen = 0; it.hasNext() && seen < 200000; ++seen) {
-        const QString path = it.next();
-        if (it.fileName().contains(marker) || it.fileName().endsWith(QLatin1String(".crdownload")))
-            found.append(path);
-    }
-    return found;
-}
-
 } // namespace
 
 class TestWebPage : public QObject
@@ -75,8 +57,6 @@ private slots:
     void programPageReloadsAsItself_data();
     void programPageReloadsAsItself();
     void localPageShowsItsFilesButCannotReadOthers();
-    void declinesDownloads_data();
-    void declinesDownloads();
     void dialogsAnswerInChinese_data();
     void dialogsAnswerInChinese();
     void repeatedDialogsCanBeSilenced();
@@ -270,66 +250,6 @@ try { xhr.open('GET', 'secret.txt'); xhr.send(); } catch (e) { done('xhr', 'refu
     QCOMPARE(result.value(QLatin1String("fetch")).toString(), QStringLiteral("refused"));
     QCOMPARE(result.value(QLatin1String("xhr")).toString(), QStringLiteral("refused"));
     QCOMPARE(result.value(QLatin1String("framed")).toString(), QStringLiteral("refused"));
-}
-
-void TestWebPage::declinesDownloads_data()
-{
-    QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<bool>("savePage");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("attachment") << QByteArrayLiteral(
-        "<a id='a' href='/quorvil-probe-a.bin'>x</a>"
-        "<script>document.getElementById('a').click();</script>")
-                                << false << QStringLiteral("quorvil-probe-a.bin");
-    QTest::newRow("download link")
-        << QByteArrayLiteral("<a id='a' href='/plain.html' download='quorvil-probe-b.html'>x</a>"
-                             "<script>document.getElementById('a').click();</script>")
-        << false << QStringLiteral("quorvil-probe-b.html");
-    QTest::newRow("save page") << QByteArrayLiteral("page") << true
-                               << QStringLiteral("quorvil-probe-c.mhtml");
-}
-
-void TestWebPage::declinesDownloads()
-{
-    QFETCH(QByteArray, body);
-    QFETCH(bool, savePage);
-    QFETCH(QString, name);
-    m_server.addPage("/quorvil-probe-a.bin", QByteArray(100000, 'x'), "application/octet-stream",
-                     "Content-Disposition: attachment; filename=\"quorvil-probe-a.bin\"\r\n");
-    m_server.addPage("/download.html",
-                     "<html><head><title>quorvil-probe-c</title></head><body>" + body
-                         + "</body></html>");
-    PaneWindow w;
-    w.goHome(m_server.url(QStringLiteral("/download.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("quorvil-probe-c"), engineTimeout);
-    if (savePage)
-        pageOf(*w.pane)->triggerAction(QWebEnginePage::SavePage);
-
-    const auto notice = [&w]() -> QString {
-        const auto labels = w.pane->findChildren<QLabel *>();
-        for (QLabel *label : labels) {
-            if (label->isVisible() && label->text().startsWith(QStringLiteral("此浏览器")))
-                return label->text();
-        }
-        return QString();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!notice().isEmpty(), 10000);
-    const QString shown = notice();
-    if (savePage)
-        QVERIFY2(shown.startsWith(QStringLiteral("此浏览器不保存文件：quorvil-probe-c")),
-                 qPrintable(shown));
-    else
-        QCOMPARE(shown, QStringLiteral("此浏览器不保存文件：") + name);
-    // The notice asks nothing: the pane still goes home meanwhile.
-    QVERIFY(openDialogs().isEmpty() && !QApplication::activeModalWidget());
-
-    QTest::qWait(1000);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QStringList written;
-    for (const QString &dir : {m_home.path(), QFileInfo(data).path(), QDir::tempPath(),
-                               QWebEngineProfile::defaultProfile()->downloadPath()})
-        written += filesNamed(dir, QStringLiteral("quorvil-probe"));
-    QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
 }
 
 void TestWebPage::dialogsAnswerInChinese_data()

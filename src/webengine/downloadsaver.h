@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class DownloadStrip;
+class QWebEngineDownloadRequest;
+class ViewFrame;
+class WebPage;
+
+// Saves the downloads of one view's page where the user says: a save
+// dialog over the view's window proposes the folder and a safe name, and
+// the strip at the foot of the view follows each saved download.
+class DownloadSaver : public QObject
+{
+    Q_OBJECT
+
+public:
+    DownloadSaver(WebPage *page, QWidget *view, ViewFrame *frame);
+
+private:
+    void handleDownloadOffered(QWebEngineDownloadRequest *download);
+    QString proposedFolder() const;
+    // The file the user chooses, starting from proposed; empty for none.
+    QString askWhere(const QString &proposed);
+
+    WebPage *m_page;
+    QPointer<QWidget> m_view;
+    ViewFrame *m_frame;
+    DownloadStrip *m_strip = nullptr;
+};

@@ -1,0 +1,76 @@
+#include "printpolicy.h"
+
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int quietMs = 1000;
+constexpr int longestQuietMs = 32000;
+
+} // namespace
+
+PrintPolicy::PrintPolicy(QWebEngineView *view)
+    : QObject(view)
+    , m_view(view)
+{
+    connect(view->page(), &QWebEnginePage::printRequested, this,
+            &PrintPolicy::handlePrintRequested);
+    connect(view->page(), &QWebEnginePage::loadStarted, this, [this] {
+        m_cancelled = 0;
+        m_quiet = QDeadlineTimer();
+    });
+    connect(view, &QWebEngineView::printFinished, this, &PrintPolicy::handlePrintFinished);
+    connect(view, &QWebEngineView::pdfPrintingFinished, this,
+            [this](const QString &, bool success) { handlePrintFinished(success); });
+}
+
+PrintPolicy::~PrintPolicy() = default;
+
+void PrintPolicy::handlePrintRequested()
+{
+    if (m_printer || !m_quiet.hasExpired())
+        return;
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setDocName(m_view->title());
+    auto *dialog = new QPrintDialog(m_printer.get(), m_view);
+    dialog->setObjectName(QStringLiteral("printDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this, &PrintPolicy::handleDialogFinished);
+    dialog->show();
+}
+
+// A PDF file is written by the engine itself, which keeps the page's text
+// as text; a printer gets the pages drawn at its resolution.
+void PrintPolicy::handleDialogFinished(int result)
+{
+    if (result != QDialog::Accepted) {
+        m_quiet.setRemainingTime(qMin(longestQuietMs, quietMs << qMin(m_cancelled++, 5)));
+        m_printer.reset();
+        return;
+    }
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+        m_view->printToPdf(m_printer->outputFileName(), m_printer->pageLayout(),
+                           m_printer->pageRanges());
+    else
+        m_view->print(m_printer.get());
+}
+
+void PrintPolicy::handlePrintFinished(bool success)
+{
+    m_printer.reset();
+    if (success)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("打印"),
+                                QStringLiteral("无法打印此网页。"), QMessageBox::Ok, m_view);
+    box->setObjectName(QStringLiteral("printFailed"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box->show();
+}

@@ -1,0 +1,518 @@
+#include "app/application.h"
+#include "browser/browserpane.h"
+#include "browser/homepage.h"
+#include "enginepane.h"
+#include "homesetting.h"
+#include "localhttpserver.h"
+#include "shownpane.h"
+#include "testmain.h"
+#include "windowreset.h"
+#include "writefile.h"
+
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr qint64 mebibyte = 1024 * 1024;
+
+// Serves one large body slowly: a chunk at a time, and may drop the
+// connection partway, as a server that fails does.
+class SlowServer : public QTcpServer
+{
+public:
+    struct Body
+    {
+        qint64 size = 0;
+        qint64 chunk = mebibyte;
+        int intervalMs = 50;
+        qint64 dropAfter = -1;
+        QByteArray name;
+    };
+
+    SlowServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl url() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/big.bin").arg(serverPort()));
+    }
+    void setBody(const Body &body) { m_body = body; }
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        if (socket->property("answered").toBool() || !socket->canReadLine())
+            return;
+        socket->setProperty("answered", true);
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n"
+                      "Content-Disposition: attachment; filename=\""
+                      + m_body.name + "\"\r\nContent-Length: " + QByteArray::number(m_body.size)
+                      + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
+        auto *timer = new QTimer(socket);
+        const Body body = m_body;
+        connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent = qint64(0)]() mutable {
+            if (socket->bytesToWrite() > 4 * body.chunk)
+                return;
+            const qint64 end = body.dropAfter >= 0 ? body.dropAfter : body.size;
+            const qint64 n = qMin(body.chunk, end - sent);
+            socket->write(QByteArray(n, 'q'));
+            sent += n;
+            if (sent >= end) {
+                timer->stop();
+                if (body.dropAfter >= 0)
+                    socket->abort();
+                else
+                    socket->disconnectFromHost();
+            }
+        });
+        timer->start(body.intervalMs);
+    }
+
+    Body m_body;
+};
+
+// The save dialog, and the question it asks itself before it replaces a file.
+bool savePrompt(QDialog *dialog)
+{
+    return qobject_cast<QFileDialog *>(dialog) || qobject_cast<QMessageBox *>(dialog);
+}
+
+QString proposedName(QWidget *dialog)
+{
+    return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+}
+
+// Saves under the name given, in the folder the dialog is in.
+void save(QWidget *widget, const QString &name = QString())
+{
+    auto *dialog = qobject_cast<QFileDialog *>(widget);
+    if (!name.isEmpty())
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+    QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+}
+
+QWidget *downloadRow(const QWidget &pane)
+{
+    const auto rows = pane.findChildren<QWidget *>(QStringLiteral("downloadRow"));
+    return rows.isEmpty() ? nullptr : rows.last();
+}
+
+QString statusOf(const QWidget &pane)
+{
+    QWidget *row = downloadRow(pane);
+    return row && row->isVisible() ? row->findChild<QLabel *>(QStringLiteral("status"))->text()
+                                   : QString();
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The regular files below dir whose names contain marker, or which are the
+// engine's partial downloads, up to a bounded number of entries looked at.
+QStringList filesNamed(const QString &dir, const QString &marker)
+{
+    QStringList found;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    for (int seen = 0; it.hasNext() && seen < 200000; ++seen) {
+        const QString path = it.next();
+        if (it.fileName().contains(marker) || it.fileName().endsWith(QLatin1String(".crdownload")))
+            found.append(path);
+    }
+    return found;
+}
+
+QByteArray clickLink(const QByteArray &link)
+{
+    return "<html><head><title>links</title></head><body>" + link
+        + "<script>setTimeout(() => document.getElementById('a').click(), 50);</script>"
+          "</body></html>";
+}
+
+} // namespace
+
+class TestDownloads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void savesWhereTheUserSays_data();
+    void savesWhereTheUserSays();
+    void proposesSafeNames_data();
+    void proposesSafeNames();
+    void neverOverwritesUnasked();
+    void largeDownload_data();
+    void largeDownload();
+    void paneGoesWhileAsking();
+    void policyForbidsDownloads();
+
+private:
+    QString downloads() const { return m_home.filePath(QStringLiteral("Downloads")); }
+    // Loads a page that offers a download, and waits until it has.
+    void offer(ShownPane &pane, const QByteArray &page);
+
+    LocalHttpServer m_server;
+    SlowServer m_slow;
+    QTemporaryDir m_home;
+};
+
+void TestDownloads::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // The desktop's download folder is $HOME/Downloads when the user has
+    // named none; nothing may land in the real home.
+    qputenv("HOME", m_home.path().toUtf8());
+    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), downloads());
+    QVERIFY(m_server.start());
+    QVERIFY(m_slow.listen(QHostAddress::LocalHost, 0));
+}
+
+void TestDownloads::init()
+{
+    QDir(downloads()).removeRecursively();
+    QVERIFY(QDir().mkpath(downloads()));
+    QSettings(HomePage::settingsFile(), QSettings::IniFormat)
+        .remove(QStringLiteral("DownloadFolder"));
+}
+
+void TestDownloads::cleanup()
+{
+    unloadAllWindows();
+}
+
+void TestDownloads::offer(ShownPane &pane, const QByteArray &page)
+{
+    m_server.addPage("/offer.html", page);
+    setHomePage(m_server.url(QStringLiteral("/offer.html")).toString());
+    pane.pane().resize(800, 600);
+    QVERIFY(pane.goHomeAndWait());
+}
+
+void TestDownloads::savesWhereTheUserSays_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<bool>("savePage");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("chosenFolder");
+    m_server.addPage("/report", "a,b\n1,2\n", "text/csv",
+                     "Content-Disposition: attachment; filename=\"report.csv\"\r\n");
+    m_server.addPage("/page.html", "<p>linked page</p>");
+    m_server.addPage("/files/report.pdf", "%PDF-1.4 not really", "application/pdf",
+                     "Content-Disposition: attachment\r\n");
+    m_server.addPage("/files/reports.zip", "PK\x05\x06", "application/zip");
+    // clang-format off
+    QTest::newRow("attachment") << QByteArrayLiteral("<a id='a' href='/report'>r</a>") << false << "report.csv" << false;
+    QTest::newRow("download link") << QByteArrayLiteral("<a id='a' href='/page.html' download='saved.html'>r</a>") << false << "saved.html" << false;
+    QTest::newRow("pdf attachment") << QByteArrayLiteral("<a id='a' href='/files/report.pdf'>r</a>") << false << "report.pdf" << false;
+    QTest::newRow("zip link") << QByteArrayLiteral("<a id='a' href='/files/reports.zip'>r</a>") << false << "reports.zip" << false;
+    QTest::newRow("save page") << QByteArray() << true << "links.mhtml" << false;
+    QTest::newRow("the user's folder") << QByteArrayLiteral("<a id='a' href='/report'>r</a>") << false << "report.csv" << true;
+    // clang-format on
+}
+
+// A download asks where to go, proposing the desktop's download folder and
+// the server's name; it is saved there, and the strip says so.
+void TestDownloads::savesWhereTheUserSays()
+{
+    QFETCH(QByteArray, link);
+    QFETCH(bool, savePage);
+    QFETCH(QString, name);
+    QFETCH(bool, chosenFolder);
+    // The folder the user chose in the options, in [General] of browser.ini.
+    const QString target = chosenFolder ? m_home.filePath(QStringLiteral("报表")) : downloads();
+    QVERIFY(QDir().mkpath(target));
+    if (chosenFolder)
+        QSettings(HomePage::settingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("DownloadFolder"), target);
+    QString title, folder, proposed;
+    bool windowModal = false;
+    DialogDriver driver(savePrompt, [&](QDialog *dialog, int) {
+        title = dialog->windowTitle();
+        folder = qobject_cast<QFileDialog *>(dialog)->directory().absolutePath();
+        proposed = proposedName(dialog);
+        windowModal = dialog->windowModality() == Qt::WindowModal;
+        save(dialog);
+    });
+    ShownPane pane;
+    offer(pane, savePage ? clickLink("<i id='a'></i>") : clickLink(link));
+    if (savePage)
+        viewOf(pane.pane())->page()->triggerAction(QWebEnginePage::SavePage);
+
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), QStringLiteral("完成"), 10000);
+    QCOMPARE(driver.seen(), 1);
+    QCOMPARE(title, QStringLiteral("保存文件"));
+    QVERIFY(windowModal);
+    QCOMPARE(folder, target);
+    QCOMPARE(proposed, name);
+    QCOMPARE(filesIn(target), QStringList{name});
+    QVERIFY(QFileInfo(QDir(target).filePath(name)).size() > 0);
+    QWidget *row = downloadRow(pane.pane());
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("name"))->text(), name);
+    QVERIFY(row->findChild<QPushButton *>(QStringLiteral("openFolder"))->isVisible());
+    QVERIFY(!row->findChild<QPushButton *>(QStringLiteral("cancel"))->isVisible());
+    // The strip takes its room below the page, not over it.
+    QWidget *strip = row->parentWidget();
+    QVERIFY(strip->geometry().top() >= viewOf(pane.pane())->geometry().bottom());
+
+    // Closing the last row puts the strip away.
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("close")), Qt::LeftButton);
+    QTRY_VERIFY(!strip->isVisible());
+}
+
+void TestDownloads::proposesSafeNames_data()
+{
+    QTest::addColumn<QByteArray>("disposition");
+    QTest::addColumn<QString>("name");
+    const QByteArray longName = QByteArray(300, 'r') + ".csv";
+    const QString longSafe = QString(200 - 4, u'r') + QStringLiteral(".csv");
+    // clang-format off
+    QTest::newRow("parent folders") << QByteArrayLiteral("attachment; filename=\"../../.bashrc\"") << "_.._.bashrc";
+    QTest::newRow("folder in name") << QByteArrayLiteral("attachment; filename=\"a/b.txt\"") << "a_b.txt";
+    QTest::newRow("backslash") << QByteArrayLiteral("attachment; filename=\"a\\\\b.txt\"") << "a_b.txt";
+    QTest::newRow("right-to-left override") << QByteArrayLiteral("attachment; filename*=UTF-8''x%E2%80%AEgpj.exe") << "x_gpj.exe";
+    QTest::newRow("control characters") << QByteArrayLiteral("attachment; filename*=UTF-8''a%01%1Fb.txt") << "a__b.txt";
+    QTest::newRow("300 characters") << "attachment; filename=\"" + longName + "\"" << longSafe;
+    QTest::newRow("Chinese, cut at a character") << QByteArrayLiteral("attachment; filename*=UTF-8''") + QString(100, u'报').toUtf8().toPercentEncoding() + ".csv" << QString(65, u'报') + ".csv";
+    QTest::newRow("only dots") << QByteArrayLiteral("attachment; filename=\"....\"") << "下载";
+    QTest::newRow("empty") << QByteArrayLiteral("attachment; filename=\"\"") << "named";
+    // clang-format on
+}
+
+// Whatever the server calls the file, the dialog proposes a plain name in
+// the folder: no path, no hidden file, nothing that shows the name reversed,
+// at most 200 bytes, never empty.
+void TestDownloads::proposesSafeNames()
+{
+    QFETCH(QByteArray, disposition);
+    QFETCH(QString, name);
+    m_server.addPage("/named", "data", "application/octet-stream",
+                     "Content-Disposition: " + disposition + "\r\n");
+    QString proposed;
+    QString folder;
+    DialogDriver driver(savePrompt, [&](QDialog *dialog, int) {
+        proposed = proposedName(dialog);
+        folder = qobject_cast<QFileDialog *>(dialog)->directory().absolutePath();
+        save(dialog);
+    });
+    ShownPane pane;
+    offer(pane, clickLink("<a id='a' href='/named'>n</a>"));
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), QStringLiteral("完成"), 10000);
+    QCOMPARE(proposed, name);
+    QVERIFY(proposed.toUtf8().size() <= 200);
+    QCOMPARE(filesIn(downloads()), QStringList{name});
+    QCOMPARE(folder, downloads());
+}
+
+// An existing file is replaced only when the user says so in the dialog's
+// own question, and a cancelled dialog saves nothing.
+void TestDownloads::neverOverwritesUnasked()
+{
+    m_server.addPage("/report", "new", "text/csv",
+                     "Content-Disposition: attachment; filename=\"report.csv\"\r\n");
+    const QString existing = QDir(downloads()).filePath(QStringLiteral("report.csv"));
+    QVERIFY(writeFile(existing, "old"));
+    QStringList asked;
+    bool windowModal = true;
+    int dialogs = 0;
+    DialogDriver driver(savePrompt, [&](QDialog *dialog, int) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            asked.append(box->text());
+            windowModal = windowModal && box->windowModality() == Qt::WindowModal;
+            // Not the first time: the save dialog stays; yes the second.
+            box->button(asked.size() == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
+            return;
+        }
+        ++dialogs;
+        if (dialogs == 1) {
+            QMetaObject::invokeMethod(qobject_cast<QDialog *>(dialog), &QDialog::reject,
+                                      Qt::QueuedConnection);
+            return;
+        }
+        // After the first no the dialog asks where again.
+        save(dialog);
+    });
+    ShownPane pane;
+    offer(pane, clickLink("<a id='a' href='/report'>r</a>"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 10000);
+    QTest::qWait(500);
+    QCOMPARE(filesIn(downloads()), QStringList{QStringLiteral("report.csv")});
+    QCOMPARE(QFileInfo(existing).size(), 3);
+    QVERIFY(!downloadRow(pane.pane()));
+
+    viewOf(pane.pane())
+        ->page()
+        ->runJavaScript(QStringLiteral("document.getElementById('a').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), QStringLiteral("完成"), 10000);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(dialogs, 3);
+    QVERIFY(windowModal);
+    QVERIFY2(asked.first().contains(QStringLiteral("report.csv")), qPrintable(asked.first()));
+    QVERIFY2(asked.first().contains(QStringLiteral("替换")), qPrintable(asked.first()));
+    QCOMPARE(filesIn(downloads()), QStringList{QStringLiteral("report.csv")});
+    QFile saved(existing);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("new"));
+}
+
+void TestDownloads::largeDownload_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("completes") << QStringLiteral("完成") << false;
+    QTest::newRow("cancelled") << QStringLiteral("已取消") << false;
+    QTest::newRow("server fails") << QStringLiteral("下载失败：服务器发来的文件不完整") << false;
+    QTest::newRow("replacing, cancelled") << QStringLiteral("已取消") << true;
+    QTest::newRow("replacing, server fails")
+        << QStringLiteral("下载失败：服务器发来的文件不完整") << true;
+}
+
+// A large body sent slowly shows how far it is; cancelled or failed, it
+// leaves no part of itself behind.
+void TestDownloads::largeDownload()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, replacing);
+    const QString existing = QDir(downloads()).filePath(QStringLiteral("big-report.bin"));
+    if (replacing)
+        QVERIFY(writeFile(existing, "old"));
+    SlowServer::Body body;
+    body.size = 50 * mebibyte;
+    body.chunk = mebibyte;
+    body.intervalMs = 40;
+    body.name = "big-report.bin";
+    if (end.startsWith(QStringLiteral("下载失败")))
+        body.dropAfter = 20 * mebibyte;
+    m_slow.setBody(body);
+    DialogDriver driver(savePrompt, [](QDialog *dialog, int) {
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            box->button(QMessageBox::Yes)->click();
+        else
+            save(dialog);
+    });
+    ShownPane pane;
+    offer(pane, clickLink("<a id='a' href='" + m_slow.url().toEncoded() + "'>b</a>"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(statusOf(pane.pane()).contains(QLatin1Char('%')), 10000);
+    QWidget *row = downloadRow(pane.pane());
+    auto *progress = row->findChild<QProgressBar *>();
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 10000);
+    const QString midway = statusOf(pane.pane());
+    QVERIFY2(progress->value() < 100, qPrintable(midway));
+    QVERIFY2(midway.contains(QStringLiteral("/ 50.0 MB")), qPrintable(midway));
+    QVERIFY2(midway.contains(QStringLiteral("/秒")), qPrintable(midway));
+    if (end == QStringLiteral("已取消"))
+        QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), end, 20000);
+    qInfo("midway: %s", qPrintable(midway));
+    if (end == QStringLiteral("完成")) {
+        QCOMPARE(filesIn(downloads()), QStringList{QStringLiteral("big-report.bin")});
+        QCOMPARE(QFileInfo(QDir(downloads()).filePath(QStringLiteral("big-report.bin"))).size(),
+                 50 * mebibyte);
+    } else {
+        // Nothing of the download is left, and a file it was to replace is
+        // as it was.
+        QTest::qWait(500);
+        QCOMPARE(filesIn(downloads()),
+                 replacing ? QStringList{QStringLiteral("big-report.bin")} : QStringList());
+        QCOMPARE(QFileInfo(existing).size(), replacing ? 3 : 0);
+    }
+}
+
+// The pane may go while its save dialog waits for an answer: the dialog goes
+// with it, nothing is saved, and the engine carries on.
+void TestDownloads::paneGoesWhileAsking()
+{
+    m_server.addPage("/report", "a,b\n", "text/csv",
+                     "Content-Disposition: attachment; filename=\"report.csv\"\r\n");
+    {
+        auto *pane = new BrowserPane;
+        const QPointer<BrowserPane> guard(pane);
+        DialogDriver goes(savePrompt, [&guard](QDialog *, int) { delete guard.data(); });
+        m_server.addPage("/offer.html", clickLink("<a id='a' href='/report'>r</a>"));
+        setHomePage(m_server.url(QStringLiteral("/offer.html")).toString());
+        pane->resize(800, 600);
+        pane->show();
+        pane->GoHome();
+        QTRY_VERIFY_WITH_TIMEOUT(goes.seen() == 1 && !guard, 30000);
+        QTest::qWait(500);
+        QCOMPARE(goes.seen(), 1);
+        QCOMPARE(filesIn(downloads()), QStringList());
+    }
+
+    DialogDriver saves(savePrompt, [](QDialog *dialog, int) { save(dialog); });
+    ShownPane fresh;
+    offer(fresh, clickLink("<a id='a' href='/report'>r</a>"));
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(fresh.pane()), QStringLiteral("完成"), 10000);
+    QCOMPARE(filesIn(downloads()), QStringList{QStringLiteral("report.csv")});
+}
+
+// Where the administrator forbids downloads, nothing is asked and nothing is
+// saved; the page says so in a notice that stays long enough to be read.
+void TestDownloads::policyForbidsDownloads()
+{
+    const QString policy =
+        qEnvironmentVariable("XDG_CONFIG_DIRS") + QStringLiteral("/quorvil/browser.ini");
+    QVERIFY(writeFile(policy, "[Policy]\nDownloads=false\n"));
+    m_server.addPage("/quorvil-probe.bin", QByteArray(100000, 'x'), "application/octet-stream",
+                     "Content-Disposition: attachment; filename=\"quorvil-probe.bin\"\r\n");
+    DialogDriver driver(savePrompt, [](QDialog *dialog, int) { save(dialog); });
+    ShownPane pane;
+    offer(pane, clickLink("<a id='a' href='/quorvil-probe.bin'>x</a>"));
+
+    const auto notice = [&pane]() -> QLabel * {
+        const auto labels = pane.pane().findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("此浏览器")))
+                return label;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(notice(), 10000);
+    QCOMPARE(notice()->text(), QStringLiteral("此浏览器不保存文件：quorvil-probe.bin"));
+    QTest::qWait(2000);
+    QVERIFY2(notice(), "the notice went before it could be read");
+    QCOMPARE(driver.seen(), 0);
+    QVERIFY(!downloadRow(pane.pane()));
+
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QStringList written;
+    for (const QString &dir : {m_home.path(), QFileInfo(data).path(), QDir::tempPath(),
+                               QWebEngineProfile::defaultProfile()->downloadPath()})
+        written += filesNamed(dir, QStringLiteral("quorvil-probe"));
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
+    QVERIFY(QFile::remove(policy));
+}
+
+QUORVIL_TEST_MAIN(TestDownloads)
+#include "tst_downloads.moc"

@@ -1,0 +1,169 @@
+#include "app/application.h"
+#include "enginepane.h"
+#include "homesetting.h"
+#include "localhttpserver.h"
+#include "shownpane.h"
+#include "testmain.h"
+#include "windowreset.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+namespace {
+
+// Chooses the toolkit's own printer, a PDF file, under the name given, and
+// prints.
+void printToFile(QDialog *dialog, const QString &path)
+{
+    auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+    printers->setCurrentIndex(printers->count() - 1);
+    dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(path);
+    QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!process.waitForFinished(10000))
+        return QStringLiteral("pdftotext did not finish");
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool printSupportLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("printsupport/libcups");
+}
+
+} // namespace
+
+class TestPrinting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void printsToPdfFile_data();
+    void printsToPdfFile();
+    void oneDialogAtATime();
+
+private:
+    LocalHttpServer m_server;
+    QTemporaryDir m_out;
+};
+
+void TestPrinting::initTestCase()
+{
+    QVERIFY(m_out.isValid());
+    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    QVERIFY(m_server.start());
+    m_server.addPage("/plain.html", "<html><head><title>Plain</title></head><body>p</body></html>");
+    m_server.addPage("/quiet.html",
+                     "<html><head><title>Quiet</title></head><body>"
+                     "<p>Quorvil 安静 0815</p></body></html>");
+    m_server.addPage("/printing.html",
+                     "<html><head><title>Printing</title></head><body>"
+                     "<h1>Quorvil 打印 4711</h1><script>"
+                     "setTimeout(() => { window.print(); document.title = 'printed'; }, 300);"
+                     "</script></body></html>");
+
+    // A page shown sets up no printing; the first request does.
+    setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());
+    ShownPane pane;
+    QVERIFY(pane.goHomeAndWait());
+    QVERIFY(!printSupportLoaded());
+}
+
+void TestPrinting::cleanup()
+{
+    unloadAllWindows();
+}
+
+void TestPrinting::printsToPdfFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("script");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("window.print()") << "/printing.html" << true << "Quorvil 打印 4711";
+    QTest::newRow("Ctrl+P or the menu") << "/quiet.html" << false << "Quorvil 安静 0815";
+}
+
+// The page asks; the toolkit's print dialog, in Chinese, stands over the
+// pane's window only; the page is printed to the PDF file chosen there.
+void TestPrinting::printsToPdfFile()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, script);
+    QFETCH(QString, text);
+    const QString file = m_out.filePath(QString::fromLatin1(QTest::currentDataTag()).left(6)
+                                        + QStringLiteral(".pdf"));
+    QString title;
+    bool windowModal = false;
+    DialogDriver driver(DialogDriver::named(QStringLiteral("printDialog")),
+                        [&](QDialog *dialog, int) {
+                            title = dialog->windowTitle();
+                            windowModal = dialog->windowModality() == Qt::WindowModal;
+                            printToFile(dialog, file);
+                        });
+    setHomePage(m_server.url(path).toString());
+    ShownPane pane;
+    pane.pane().resize(800, 600);
+    QVERIFY(pane.goHomeAndWait());
+    QWebEngineView *view = viewOf(pane.pane());
+    QSignalSpy finished(view, &QWebEngineView::pdfPrintingFinished);
+    if (script) {
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("printed"), 10000);
+    } else {
+        // The keys and the context menu ask through the page's own signal.
+        emit view->page()->printRequested();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QVERIFY(finished.first().at(1).toBool());
+    QCOMPARE(driver.seen(), 1);
+    QCOMPARE(title, QStringLiteral("打印"));
+    QVERIFY(windowModal);
+    QVERIFY(printSupportLoaded());
+    const QString printed = pdfText(file).simplified();
+    QVERIFY2(printed.contains(text), qPrintable(printed));
+}
+
+// A page that asks to print again and again gets one dialog at a time, and
+// once it is answered it does not get the next one before Home can go on.
+void TestPrinting::oneDialogAtATime()
+{
+    m_server.addPage("/nagging.html",
+                     "<html><head><title>nagging</title></head><body><script>"
+                     "setTimeout(() => { for (let i = 0; i < 50; i++) window.print();"
+                     " document.title = 'asked'; setInterval(() => window.print(), 50); }, 100);"
+                     "</script></body></html>");
+    QList<QDialog *> shown;
+    DialogDriver driver(DialogDriver::named(QStringLiteral("printDialog")),
+                        [&](QDialog *dialog, int) { shown.append(dialog); });
+    setHomePage(m_server.url(QStringLiteral("/nagging.html")).toString());
+    ShownPane pane;
+    QVERIFY(pane.goHomeAndWait());
+    QWebEngineView *view = viewOf(pane.pane());
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("asked"), 10000);
+    QTest::qWait(1000);
+    QCOMPARE(driver.seen(), 1);
+    shown.first()->reject();
+    QTest::qWait(500);
+    QCOMPARE(driver.seen(), 1);
+    QCOMPARE(driver.mostAtOnce(), 1);
+
+    setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());
+    QVERIFY(pane.goHomeAndWait());
+    QCOMPARE(view->title(), QStringLiteral("Plain"));
+}
+
+QUORVIL_TEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
