@@ -44,29 +44,15 @@ bool DialogPolicy::run(int kind, const QUrl &origin, const QString &message,
                        const QString &defaultValue, QString *result)
 {
     const bool leave = kind == JavaScriptDialog::Leave;
-    if (m_silenced || m_refusing || !m_view || (leave && m_leaving))
+    if (m_silenced || m_refusing || !m_view || (leave && m_leaving) || m_prompts > 0)
         return leave;
-    QWidget *window = m_view->window();
     QPointer<JavaScriptDialog> dialog(
-        new JavaScriptDialog(JavaScriptDialog::Kind(kind), origin, message, window));
+        new JavaScriptDialog(JavaScriptDialog::Kind(kind), origin, message, m_view->window()));
     if (++m_thisLoad > 1)
         dialog->offerSilence();
     dialog->setPromptText(defaultValue);
-    m_dialogs.append({dialog, leave});
-
-    QEventLoop loop;
-    connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->installEventFilter(this);
-    m_view->setEnabled(false);
-    dialog->show();
-    ++m_depth;
-    loop.exec();
-    --m_depth;
-
-    bool accepted = false;
+    const bool accepted = exec(dialog, leave) == QDialog::Accepted;
     if (dialog) {
-        accepted = dialog->result() == QDialog::Accepted;
         m_leaving = m_leaving || (leave && accepted);
         if (dialog->silenceChosen())
             m_silenced = true;
@@ -74,6 +60,40 @@ bool DialogPolicy::run(int kind, const QUrl &origin, const QString &message,
             *result = dialog->promptText();
         delete dialog;
     }
+    return accepted;
+}
+
+int DialogPolicy::runPrompt(QDialog *prompt)
+{
+    QPointer<QDialog> dialog(prompt);
+    if (m_refusing || !m_view) {
+        delete prompt;
+        return QDialog::Rejected;
+    }
+    prompt->setParent(m_view->window(), prompt->windowFlags() | Qt::Dialog);
+    prompt->setWindowModality(Qt::WindowModal);
+    ++m_prompts;
+    const int result = exec(prompt, false);
+    --m_prompts;
+    delete dialog;
+    return result;
+}
+
+int DialogPolicy::exec(QDialog *prompt, bool leave)
+{
+    QPointer<QDialog> dialog(prompt);
+    m_dialogs.append({dialog, leave});
+    QEventLoop loop;
+    connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    m_view->window()->installEventFilter(this);
+    m_view->setEnabled(false);
+    dialog->show();
+    ++m_depth;
+    loop.exec();
+    --m_depth;
+
+    const int result = dialog ? dialog->result() : int(QDialog::Rejected);
     m_dialogs.removeIf([](const Open &open) { return !open.dialog; });
     if (m_depth == 0) {
         if (m_view) {
@@ -82,7 +102,7 @@ bool DialogPolicy::run(int kind, const QUrl &origin, const QString &message,
         }
         emit ended();
     }
-    return accepted;
+    return result;
 }
 
 // A window that closes takes its page's dialogs with it.

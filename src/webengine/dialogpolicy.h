@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class JavaScriptDialog;
+class QDialog;
 class QUrl;
 class QWebEnginePage;
 
@@ -27,6 +28,13 @@ public:
     // The engine asks its leave-page prompt as a confirm() with its own text.
     static bool isLeavePrompt(const QString &message);
 
+    // Runs one of the program's own prompts for the page (sign-in, client
+    // certificates) the same way, but modal to the pane's window, to its
+    // result; Rejected when the prompt goes with its window or is refused.
+    // Takes the prompt, which it puts over the pane's window. While it is
+    // open the page's own dialogs answer at once: one prompt at a time.
+    int runPrompt(QDialog *prompt);
+
     bool open() const { return m_depth > 0; }
     // The page's dialogs answer at once until its next load starts: "no",
     // or "leave" for a leave-page prompt.
@@ -43,14 +51,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int exec(QDialog *dialog, bool leave);
+
     QPointer<QWidget> m_view;
     struct Open
     {
-        QPointer<JavaScriptDialog> dialog;
+        QPointer<QDialog> dialog;
         bool leave;
     };
     QList<Open> m_dialogs;
     int m_depth = 0;
+    int m_prompts = 0;
     int m_thisLoad = 0;
     bool m_silenced = false;
     // The page was told "leave": it is on its way out until another page
