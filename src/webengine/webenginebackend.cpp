@@ -1,7 +1,9 @@
 #include "webenginebackend.h"
 
+#include "certificatetrust.h"
 #include "downloadpolicy.h"
 #include "profilelock.h"
+#include "singlesignon.h"
 #include "webengineview.h"
 
 #include "engine/profilefolder.h"
@@ -30,8 +32,12 @@ EngineView *WebEngineBackend::createView(QWidget *parent, EngineView::Handlers h
 QWebEngineProfile *WebEngineBackend::profile()
 {
     if (!m_profile) {
+        SingleSignOn::allowHostsBeforeEngineStarts(settings().singleSignOnHosts);
         m_profile = createProfile();
+        // Portals pick their language from the request; navigator.languages follows.
+        m_profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9"));
         new DownloadPolicy(m_profile);
+        new CertificateTrust(m_profile);
     }
     return m_profile;
 }

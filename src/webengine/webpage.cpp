@@ -1,21 +1,25 @@
 #include "webpage.h"
 
+#include "certificatepolicy.h"
 #include "dialogpolicy.h"
 #include "javascriptdialog.h"
 #include "localfilepolicy.h"
 #include "navigationpolicy.h"
 #include "pdfviewer.h"
 #include "permissionpolicy.h"
+#include "signinpolicy.h"
 
 WebPage::WebPage(QWebEngineProfile *profile, EngineSettingsSource settings, QWidget *view)
     : QWebEnginePage(profile, view)
     , m_settings(std::move(settings))
     , m_navigation(new NavigationPolicy(this))
     , m_dialogs(new DialogPolicy(this, view))
+    , m_certificates(new CertificatePolicy(this))
 {
     new LocalFilePolicy(this);
     new ::PermissionPolicy(this); // not the enum of QWebEnginePage
     PdfViewer::enable(this);
+    new SignInPolicy(this);
 
     connect(m_dialogs, &DialogPolicy::ended, this, [this] {
         if (m_deleteWhenDialogsEnd)
@@ -52,5 +56,7 @@ bool WebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
 
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    if (m_certificates->takesNavigation(url, type, isMainFrame))
+        return false;
     return m_navigation->accepts(url, type, isMainFrame);
 }

@@ -4,6 +4,7 @@
 
 #include <QWebEnginePage>
 
+class CertificatePolicy;
 class DialogPolicy;
 class QWebEngineDownloadRequest;
 class NavigationPolicy;
@@ -46,5 +47,6 @@ private:
     EngineSettingsSource m_settings;
     NavigationPolicy *m_navigation;
     DialogPolicy *m_dialogs;
+    CertificatePolicy *m_certificates;
     bool m_deleteWhenDialogsEnd = false;
 };

@@ -1,0 +1,79 @@
+#include "signindialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qsizetype realmShown = 100;
+
+QLabel *plainLabel(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+SignInDialog::SignInDialog(const Request &request)
+    : m_user(new QLineEdit(this))
+    , m_password(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("SignInDialog"));
+    setWindowTitle(QStringLiteral("登录"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(plainLabel(
+        request.proxy ? QStringLiteral("代理服务器 %1 要求提供用户名和密码。").arg(request.host)
+                      : QStringLiteral("%1 要求提供用户名和密码。").arg(request.host),
+        QStringLiteral("message"), this));
+    if (!request.realm.isEmpty())
+        layout->addWidget(
+            plainLabel(QStringLiteral("服务器提示：%1").arg(elidedRealm(request.realm)),
+                       QStringLiteral("realm"), this));
+    if (request.insecure)
+        layout->addWidget(plainLabel(QStringLiteral("您与此网站的连接不是私密连接。"),
+                                     QStringLiteral("insecure"), this));
+    if (request.retry)
+        layout->addWidget(plainLabel(QStringLiteral("用户名或密码不正确，请重试。"),
+                                     QStringLiteral("retry"), this));
+
+    auto *form = new QFormLayout;
+    m_user->setObjectName(QStringLiteral("user"));
+    m_user->setText(request.user);
+    m_password->setObjectName(QStringLiteral("password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("用户名："), m_user);
+    form->addRow(QStringLiteral("密码："), m_password);
+    layout->addLayout(form);
+    (request.user.isEmpty() ? m_user : m_password)->setFocus();
+
+    // The toolkit's own, translated captions for the standard buttons.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    setMinimumWidth(380);
+}
+
+QString SignInDialog::elidedRealm(const QString &realm)
+{
+    if (realm.size() <= realmShown)
+        return realm;
+    return realm.left(realmShown) + QStringLiteral("…");
+}
+
+QString SignInDialog::user() const
+{
+    return m_user->text();
+}
+
+QString SignInDialog::password() const
+{
+    return m_password->text();
+}

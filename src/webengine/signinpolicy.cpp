@@ -1,0 +1,86 @@
+#include "signinpolicy.h"
+
+#include "clientcertificatedialog.h"
+#include "dialogpolicy.h"
+#include "signindialog.h"
+#include "webpage.h"
+
+#include <QAuthenticator>
+#include <QWebEngineClientCertificateSelection>
+
+namespace {
+
+constexpr int maxTries = 3;
+
+} // namespace
+
+SignInPolicy::SignInPolicy(WebPage *page)
+    : QObject(page)
+    , m_page(page)
+{
+    connect(page, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl &url, QAuthenticator *authenticator) {
+                signIn(url, authenticator, QString());
+            });
+    connect(page, &QWebEnginePage::proxyAuthenticationRequired, this, &SignInPolicy::signIn);
+    connect(page, &QWebEnginePage::selectClientCertificate, this, &SignInPolicy::chooseCertificate);
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { m_asked.clear(); });
+}
+
+// The engine waits for the answer. A null authenticator tells it to stop
+// asking and show what the server sent with its refusal.
+void SignInPolicy::signIn(const QUrl &url, QAuthenticator *authenticator, const QString &proxyHost)
+{
+    const bool proxy = !proxyHost.isEmpty();
+    const QString host = proxy ? proxyHost
+                               : url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath
+                                              | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const QString realm = authenticator->realm();
+    const QString key =
+        (proxy ? QStringLiteral("proxy ") : QString()) + host + QLatin1Char('\n') + realm;
+    // One prompt at a time on a page; and a realm that refused three times
+    // in a row is not asked again until the page loads anew.
+    const int asked = m_asked.value(key);
+    if (m_page->dialogs()->open() || asked >= maxTries) {
+        *authenticator = QAuthenticator();
+        return;
+    }
+    m_asked.insert(key, asked + 1);
+
+    SignInDialog::Request request;
+    request.host = host;
+    request.realm = realm;
+    request.proxy = proxy;
+    request.insecure = !proxy && url.scheme() != QLatin1String("https");
+    request.retry = asked > 0;
+    request.user = m_users.value(key);
+    auto *dialog = new SignInDialog(request);
+    QString user, password;
+    connect(dialog, &QDialog::accepted, this, [&] {
+        user = dialog->user();
+        password = dialog->password();
+    });
+    if (m_page->dialogs()->runPrompt(dialog) != QDialog::Accepted) {
+        *authenticator = QAuthenticator();
+        return;
+    }
+    m_users.insert(key, user);
+    authenticator->setUser(user);
+    authenticator->setPassword(password);
+}
+
+void SignInPolicy::chooseCertificate(QWebEngineClientCertificateSelection selection)
+{
+    const QList<QSslCertificate> offered = selection.certificates();
+    if (offered.isEmpty() || m_page->dialogs()->open()) {
+        selection.selectNone();
+        return;
+    }
+    auto *dialog = new ClientCertificateDialog(selection.host(), offered);
+    int chosen = -1;
+    connect(dialog, &QDialog::accepted, this, [&] { chosen = dialog->chosen(); });
+    if (m_page->dialogs()->runPrompt(dialog) == QDialog::Accepted && chosen >= 0)
+        selection.select(offered.at(chosen));
+    else
+        selection.selectNone();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+
+class QAuthenticator;
+class QUrl;
+class QWebEngineClientCertificateSelection;
+class WebPage;
+
+// How a page signs in: a site or a proxy that asks for a name and a password
+// (Basic, Digest) gets them from the user in a dialog over the pane's
+// window, never empty ones the user did not give; a refused password is
+// asked again at most three times in a row for a realm, then the server's
+// own page shows. A server that asks for a client certificate gets the one
+// the user chooses, or none. The engine keeps what was accepted for the
+// profile, in memory only.
+class SignInPolicy : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SignInPolicy(WebPage *page);
+
+private:
+    void signIn(const QUrl &url, QAuthenticator *authenticator, const QString &proxyHost);
+    void chooseCertificate(QWebEngineClientCertificateSelection selection);
+
+    WebPage *m_page;
+    // Asked for each realm since the page's load began.
+    QHash<QString, int> m_asked;
+    // The user name last given for each realm; never the password.
+    QHash<QString, QString> m_users;
+};
