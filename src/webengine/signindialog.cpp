@@ -4,7 +4,10 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringDecoder>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +37,7 @@ SignInDialog::SignInDialog(const Request &request)
         QStringLiteral("message"), this));
     if (!request.realm.isEmpty())
         layout->addWidget(
-            plainLabel(QStringLiteral("服务器提示：%1").arg(elidedRealm(request.realm)),
+            plainLabel(QStringLiteral("服务器提示：%1").arg(shownRealm(request.realm)),
                        QStringLiteral("realm"), this));
     if (request.insecure)
         layout->addWidget(plainLabel(QStringLiteral("您与此网站的连接不是私密连接。"),
@@ -61,8 +64,19 @@ SignInDialog::SignInDialog(const Request &request)
     setMinimumWidth(380);
 }
 
-QString SignInDialog::elidedRealm(const QString &realm)
+// The engine reads a realm as Latin-1; a server that sends UTF-8, as
+// Chinese servers do, gets its own words back.
+QString SignInDialog::shownRealm(const QString &given)
 {
+    QString realm = given;
+    const bool latin1 =
+        std::all_of(given.cbegin(), given.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    if (latin1) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8(given.toLatin1());
+        if (!utf8.hasError())
+            realm = decoded;
+    }
     if (realm.size() <= realmShown)
         return realm;
     return realm.left(realmShown) + QStringLiteral("…");

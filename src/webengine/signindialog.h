@@ -24,7 +24,8 @@ public:
 
     explicit SignInDialog(const Request &request);
 
-    static QString elidedRealm(const QString &realm);
+    // The realm as the server meant it, cut after 100 characters.
+    static QString shownRealm(const QString &realm);
 
     QString user() const;
     QString password() const;

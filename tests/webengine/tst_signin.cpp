@@ -1,0 +1,481 @@
+#include "app/application.h"
+#include "browser/browserpane.h"
+#include "homesetting.h"
+#include "testmain.h"
+#include "windowreset.h"
+#include "writefile.h"
+
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int EngineTimeout = 30000;
+constexpr int maxRequests = 300;
+
+QString titleOf(const QWidget &pane)
+{
+    auto *view = pane.findChild<QWebEngineView *>();
+    return view ? view->title() : QString();
+}
+
+QByteArray md5(const QByteArray &text)
+{
+    return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
+}
+
+// The value of name="value" or name=value in a Digest header.
+QByteArray digestField(const QByteArray &header, const QByteArray &name)
+{
+    const QRegularExpression field(
+        QStringLiteral("(?:^|[ ,])%1=(?:\"([^\"]*)\"|([^, ]*))").arg(QString::fromLatin1(name)));
+    const QRegularExpressionMatch m = field.match(QString::fromLatin1(header));
+    return (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLatin1();
+}
+
+// A server on 127.0.0.1 whose paths ask for a name and a password (Basic or
+// Digest) or for Negotiate, and which can stand as a proxy that asks for
+// its own. It keeps every request's line and credentials.
+class SignInServer : public QTcpServer
+{
+public:
+    struct Request
+    {
+        QByteArray line;
+        QByteArray credentials; // Authorization or Proxy-Authorization
+        QByteArray language;
+    };
+    struct Realm
+    {
+        QByteArray scheme; // Basic, Digest or Negotiate
+        QByteArray realm;
+        QByteArray user;
+        QByteArray password;
+    };
+
+    SignInServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    bool start() { return listen(QHostAddress::LocalHost, 0); }
+    QUrl url(const QString &path, const QString &host = QStringLiteral("127.0.0.1")) const
+    {
+        return QUrl(QStringLiteral("http://%1:%2%3").arg(host).arg(serverPort()).arg(path));
+    }
+    void protect(const QByteArray &path, const Realm &realm) { m_realms.insert(path, realm); }
+    // As a proxy, every request needs this realm's Proxy-Authorization.
+    void actAsProxy(const Realm &realm) { m_proxy = realm; }
+    QList<Request> requests() const { return m_requests; }
+    QList<Request> requestsFor(const QByteArray &path) const
+    {
+        QList<Request> found;
+        for (const Request &request : m_requests) {
+            if (request.line.contains(" " + path + " "))
+                found.append(request);
+        }
+        return found;
+    }
+
+private:
+    bool accepts(const Realm &realm, const QByteArray &method, const QByteArray &credentials) const
+    {
+        if (realm.scheme == "Basic")
+            return credentials == "Basic " + (realm.user + ':' + realm.password).toBase64();
+        if (realm.scheme != "Digest" || !credentials.startsWith("Digest "))
+            return false;
+        const QByteArray ha1 = md5(realm.user + ':' + realm.realm + ':' + realm.password);
+        const QByteArray ha2 = md5(method + ':' + digestField(credentials, "uri"));
+        const QByteArray expected =
+            md5(ha1 + ':' + digestField(credentials, "nonce") + ':' + digestField(credentials, "nc")
+                + ':' + digestField(credentials, "cnonce") + ":auth:" + ha2);
+        return digestField(credentials, "username") == realm.user
+            && digestField(credentials, "response") == expected;
+    }
+
+    static QByteArray challenge(const Realm &realm)
+    {
+        if (realm.scheme == "Negotiate")
+            return "Negotiate";
+        if (realm.scheme == "Digest")
+            return "Digest realm=\"" + realm.realm
+                + "\", qop=\"auth\", nonce=\"dcd98b7102dd2f0e8b11d0f600bfb0c093\", "
+                  "opaque=\"5ccc069c403ebaf9f0171e9517f40e41\"";
+        return "Basic realm=\"" + realm.realm + "\"";
+    }
+
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray buffer = socket->property("buffer").toByteArray() + socket->readAll();
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0 || m_requests.size() >= maxRequests) {
+            socket->setProperty("buffer", buffer);
+            return;
+        }
+        const QList<QByteArray> lines = buffer.left(end).split('\n');
+        Request request{lines.value(0).trimmed(), {}, {}};
+        const QByteArray wanted = m_proxy ? "proxy-authorization:" : "authorization:";
+        for (const QByteArray &raw : lines) {
+            const QByteArray line = raw.trimmed();
+            if (line.toLower().startsWith(wanted))
+                request.credentials = line.mid(wanted.size()).trimmed();
+            if (line.toLower().startsWith("accept-language:"))
+                request.language = line.mid(16).trimmed();
+        }
+        m_requests.append(request);
+        const QList<QByteArray> parts = request.line.split(' ');
+        QByteArray path = parts.value(1);
+        if (m_proxy)
+            path = QUrl(QString::fromLatin1(path)).path().toLatin1();
+
+        QByteArray status = "200 OK", headers, title = path + " signed in";
+        const std::optional<Realm> realm = m_proxy
+            ? m_proxy
+            : (m_realms.contains(path) ? std::optional(m_realms.value(path)) : std::nullopt);
+        if (realm && !accepts(*realm, parts.value(0), request.credentials)) {
+            status = m_proxy ? "407 Proxy Authentication Required" : "401 Unauthorized";
+            headers = (m_proxy ? "Proxy-Authenticate: " : "WWW-Authenticate: ") + challenge(*realm)
+                + "\r\n";
+            title = "refused by the server";
+        }
+        const QByteArray body = "<html><head><title>" + title
+            + "</title></head><body>"
+              "<script>document.title += ' ' + navigator.languages.join(',');"
+              "</script></body></html>";
+        socket->write("HTTP/1.1 " + status + "\r\n" + headers
+                      + "Content-Type: text/html\r\nCache-Control: no-store\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QHash<QByteArray, Realm> m_realms;
+    std::optional<Realm> m_proxy;
+    QList<Request> m_requests;
+};
+
+// What a sign-in dialog showed, and how it stood.
+struct Shown
+{
+    QString message;
+    QString realm;
+    bool retry = false;
+    bool windowModal = false;
+    bool overPane = false;
+    bool masked = false;
+};
+
+// Answers the sign-in dialogs as they come: each answer gives a name and a
+// password, or cancels when it is empty.
+class SignInDriver : public QObject
+{
+public:
+    SignInDriver(QWidget *window, QList<QStringList> answers)
+        : m_window(window)
+        , m_answers(std::move(answers))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QLatin1String("SignInDialog")
+                || dialog->property("answered").toBool())
+                return;
+            dialog->setProperty("answered", true);
+            Shown seen;
+            seen.message = dialog->findChild<QLabel *>(QStringLiteral("message"))->text();
+            if (auto *realm = dialog->findChild<QLabel *>(QStringLiteral("realm")))
+                seen.realm = realm->text();
+            seen.retry = dialog->findChild<QLabel *>(QStringLiteral("retry")) != nullptr;
+            seen.windowModal = dialog->windowModality() == Qt::WindowModal;
+            seen.overPane = dialog->parentWidget() == m_window;
+            auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("password"));
+            seen.masked = password->echoMode() == QLineEdit::Password;
+            shown.append(seen);
+            const QStringList answer = m_answers.value(shown.size() - 1);
+            if (answer.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QLineEdit *>(QStringLiteral("user"))->setText(answer.value(0));
+            password->setText(answer.value(1));
+            dialog->accept();
+        });
+        m_timer.start(20);
+    }
+
+    QList<Shown> shown;
+
+private:
+    QWidget *m_window;
+    QList<QStringList> m_answers;
+    QTimer m_timer;
+};
+
+struct PaneWindow
+{
+    PaneWindow()
+    {
+        pane = new BrowserPane(&window);
+        pane->setGeometry(0, 0, 640, 480);
+        window.resize(640, 480);
+        window.show();
+    }
+    void goHome(const QUrl &home)
+    {
+        setHomePage(home.toString());
+        pane->GoHome();
+    }
+    QWidget window;
+    BrowserPane *pane;
+};
+
+const QString Language = QStringLiteral("zh-CN,zh");
+
+} // namespace
+
+class TestSignIn : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void signsInToSites_data();
+    void signsInToSites();
+    void remembersForTheProfile();
+    void signsInToTheProxy();
+    void singleSignOnOnlyForItsHosts();
+    void asksInChinese();
+    void keepsNoCredentialsOnDisk();
+
+private:
+    QTemporaryDir m_home;
+    SignInServer m_server;
+    SignInServer m_proxy;
+};
+
+void TestSignIn::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toUtf8());
+    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    QVERIFY(m_server.start() && m_proxy.start());
+    m_proxy.actAsProxy({"Basic", "公司代理 proxy", "proxy-user", "proxy-password"});
+    // Before the engine starts: the engine reads both once. The proxy is
+    // the environment's, which 127.0.0.1 bypasses; the administrator lets
+    // the engine sign on to 127.0.0.1, not to localhost.
+    qputenv("http_proxy",
+            QByteArray("http://127.0.0.1:" + QByteArray::number(m_proxy.serverPort())));
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    // No Kerberos ticket and no configuration of the machine's.
+    qputenv("KRB5CCNAME", ("FILE:" + m_home.filePath(QStringLiteral("krb5cc"))).toUtf8());
+    QVERIFY(writeFile(m_home.filePath(QStringLiteral("krb5.conf")), "[libdefaults]\n"));
+    qputenv("KRB5_CONFIG", m_home.filePath(QStringLiteral("krb5.conf")).toUtf8());
+    // The engine's network log, read by the single sign-on test; the
+    // program adds its own switches to these.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            (qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
+             + " --log-net-log=" + m_home.filePath(QStringLiteral("net-log.json")).toUtf8())
+                .trimmed());
+    QVERIFY(writeFile(qEnvironmentVariable("XDG_CONFIG_DIRS") + "/quorvil/browser.ini",
+                      "[Policy]\nSingleSignOnHosts=127.0.0.1\n"));
+}
+
+void TestSignIn::cleanup()
+{
+    unloadAllWindows();
+}
+
+void TestSignIn::signsInToSites_data()
+{
+    QTest::addColumn<QByteArray>("scheme");
+    QTest::addColumn<QList<QStringList>>("answers");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("signedIn");
+    const QStringList right{"alice", "secret-password"};
+    const QStringList wrong{"alice", "wrong"};
+    QTest::newRow("basic") << QByteArrayLiteral("Basic") << QList<QStringList>{right} << 1 << true;
+    QTest::newRow("digest") << QByteArrayLiteral("Digest") << QList<QStringList>{right} << 1
+                            << true;
+    QTest::newRow("wrong, then right")
+        << QByteArrayLiteral("Digest") << QList<QStringList>{wrong, wrong, right} << 3 << true;
+    QTest::newRow("wrong three times")
+        << QByteArrayLiteral("Basic") << QList<QStringList>{wrong, wrong, wrong, right} << 3
+        << false;
+    QTest::newRow("cancelled") << QByteArrayLiteral("Basic") << QList<QStringList>{{}} << 1
+                               << false;
+}
+
+// The user signs in; a wrong password is asked again, three times in a row
+// at most; cancelling shows the server's own page and sends nothing more.
+void TestSignIn::signsInToSites()
+{
+    QFETCH(QByteArray, scheme);
+    QFETCH(QList<QStringList>, answers);
+    QFETCH(int, asked);
+    QFETCH(bool, signedIn);
+    const QByteArray path = "/" + QByteArray(QTest::currentDataTag()).replace(' ', '-');
+    const QByteArray realm = "Intranet " + QByteArray(QTest::currentDataTag());
+    // A server of its own, whose origin the engine holds no credentials for.
+    SignInServer server;
+    QVERIFY(server.start());
+    server.protect(path, {scheme, realm, "alice", "secret-password"});
+    PaneWindow w;
+    SignInDriver driver(&w.window, answers);
+    w.goHome(server.url(QString::fromLatin1(path)));
+    const QString expected =
+        QString::fromLatin1(signedIn ? path + " signed in " : "refused by the server ") + Language;
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), expected, EngineTimeout);
+    QTest::qWait(300);
+    QCOMPARE(driver.shown.size(), asked);
+    for (int i = 0; i < asked; ++i) {
+        QCOMPARE(driver.shown[i].realm,
+                 QStringLiteral("服务器提示：") + QString::fromLatin1(realm));
+        QCOMPARE(driver.shown[i].retry, i > 0);
+    }
+    // The first request goes without credentials, then one for each answer,
+    // never with empty ones; each in Chinese first.
+    const QList<SignInServer::Request> requests = server.requestsFor(path);
+    QCOMPARE(requests.size(), 1 + (answers.value(0).isEmpty() ? 0 : asked));
+    QVERIFY(requests.first().credentials.isEmpty());
+    for (const SignInServer::Request &request : requests.mid(1)) {
+        QVERIFY2(request.credentials.startsWith(scheme + ' '), request.credentials.constData());
+        QVERIFY(!request.credentials.contains("Og==")
+                && !request.credentials.contains("username=\"\""));
+    }
+    for (const SignInServer::Request &request : requests)
+        QCOMPARE(request.language, QByteArrayLiteral("zh-CN,zh;q=0.9"));
+}
+
+// What the user gave is the profile's until the program ends: another pane
+// opens the same realm without asking.
+void TestSignIn::remembersForTheProfile()
+{
+    m_server.protect("/remembered", {"Basic", "Remembered", "bob", "bobs-password"});
+    PaneWindow w;
+    SignInDriver driver(&w.window, {{"bob", "bobs-password"}});
+    w.goHome(m_server.url(QStringLiteral("/remembered")));
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "/remembered signed in " + Language, EngineTimeout);
+    PaneWindow other;
+    SignInDriver none(&other.window, {});
+    other.goHome(m_server.url(QStringLiteral("/remembered")));
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*other.pane), "/remembered signed in " + Language,
+                              EngineTimeout);
+    QCOMPARE(driver.shown.size(), 1);
+    QCOMPARE(none.shown.size(), 0);
+}
+
+// The proxy asks for its own name and password, and the dialog says it is
+// the proxy that asks.
+void TestSignIn::signsInToTheProxy()
+{
+    PaneWindow w;
+    SignInDriver driver(&w.window, {{"proxy-user", "proxy-password"}});
+    w.goHome(QUrl(QStringLiteral("http://portal.corp.example/start")));
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "/start signed in " + Language, EngineTimeout);
+    QCOMPARE(driver.shown.size(), 1);
+    QCOMPARE(driver.shown[0].message,
+             QStringLiteral("代理服务器 127.0.0.1 要求提供用户名和密码。"));
+    QCOMPARE(driver.shown[0].realm, QStringLiteral("服务器提示：公司代理 proxy"));
+    const QList<SignInServer::Request> requests = m_proxy.requests();
+    QVERIFY(requests.size() >= 2);
+    QVERIFY(requests.first().credentials.isEmpty());
+    QCOMPARE(requests.last().credentials,
+             "Basic " + QByteArrayLiteral("proxy-user:proxy-password").toBase64());
+    // The proxy is not asked for the sites that bypass it.
+    for (const SignInServer::Request &request : requests)
+        QVERIFY2(!request.line.contains("127.0.0.1"), request.line.constData());
+}
+
+// The engine signs on with the desktop's credentials only to the hosts the
+// administrator names. There is no Kerberos ticket here, so its try for
+// 127.0.0.1 fails inside the engine, which then asks once more without it;
+// localhost, the same server under a name not on the list, gets no try.
+// The engine's own network log, which the test asks for, names the try.
+void TestSignIn::singleSignOnOnlyForItsHosts()
+{
+    SignInServer server;
+    QVERIFY(server.start());
+    server.protect("/negotiate", {"Negotiate", {}, {}, {}});
+    PaneWindow w;
+    SignInDriver driver(&w.window, {});
+    w.goHome(server.url(QStringLiteral("/negotiate"), QStringLiteral("localhost")));
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "refused by the server " + Language, EngineTimeout);
+    QTest::qWait(300);
+    QCOMPARE(server.requestsFor("/negotiate").size(), 1);
+
+    w.goHome(server.url(QStringLiteral("/negotiate")));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/negotiate").size(), 3, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "refused by the server " + Language, EngineTimeout);
+    for (const SignInServer::Request &request : server.requestsFor("/negotiate"))
+        QVERIFY(request.credentials.isEmpty());
+    QCOMPARE(driver.shown.size(), 0);
+    const auto netLog = [this] {
+        QFile file(m_home.filePath(QStringLiteral("net-log.json")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(netLog().contains("\"HTTP@127.0.0.1\""), 10000);
+    QVERIFY(!netLog().contains("\"HTTP@localhost\""));
+}
+
+void TestSignIn::asksInChinese()
+{
+    const QByteArray realm = "<b>门户</b> " + QByteArray(200, 'r');
+    m_server.protect("/chinese", {"Basic", realm, "alice", "x"});
+    PaneWindow w;
+    SignInDriver driver(&w.window, {{}});
+    w.goHome(m_server.url(QStringLiteral("/chinese")));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.shown.size(), 1, EngineTimeout);
+    const Shown seen = driver.shown.first();
+    QCOMPARE(
+        seen.message,
+        QStringLiteral("http://127.0.0.1:%1 要求提供用户名和密码。").arg(m_server.serverPort()));
+    QCOMPARE(seen.realm,
+             QStringLiteral("服务器提示：") + QString::fromUtf8(realm).left(100)
+                 + QStringLiteral("…"));
+    QVERIFY(seen.windowModal);
+    QVERIFY(seen.overPane);
+    QVERIFY(seen.masked);
+}
+
+// Nothing the user typed is kept in the profile's folder.
+void TestSignIn::keepsNoCredentialsOnDisk()
+{
+    unloadAllWindows();
+    QTest::qWait(1000);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDirIterator it(data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
+            continue;
+        ++files;
+        const QByteArray content = file.readAll();
+        for (const QByteArray &secret :
+             {QByteArrayLiteral("secret-password"), QByteArrayLiteral("bobs-password"),
+              QByteArrayLiteral("proxy-password")}) {
+            QVERIFY2(!content.contains(secret) && !content.contains(secret.toBase64()),
+                     qPrintable(file.fileName()));
+        }
+    }
+    QVERIFY(files > 0);
+}
+
+QUORVIL_TEST_MAIN(TestSignIn)
+#include "tst_signin.moc"
