@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int EngineTimeout = 30000;
+constexpr int EngineTimeout = 15000;
 const QString WarningTitle = QStringLiteral("隐私设置错误");
 
 QWebEngineView *viewOf(const QWidget &pane)

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int EngineTimeout = 30000;
+constexpr int EngineTimeout = 15000;
 constexpr int maxRequests = 300;
 
 QString titleOf(const QWidget &pane)
