@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "app/windows.h"
-#include "browser/browserpane.h"
+#include "enginepane.h"
+#include "filescan.h"
 #include "homesetting.h"
 #include "localhttpserver.h"
 #include "localhttpsserver.h"
@@ -10,10 +10,6 @@
 #include "writefile.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QDirIterator>
-#include <QLabel>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -27,17 +23,6 @@ namespace {
 
 constexpr int EngineTimeout = 15000;
 const QString WarningTitle = QStringLiteral("隐私设置错误");
-
-QWebEngineView *viewOf(const QWidget &pane)
-{
-    return pane.findChild<QWebEngineView *>();
-}
-
-QString titleOf(const QWidget &pane)
-{
-    QWebEngineView *view = viewOf(pane);
-    return view ? view->title() : QString();
-}
 
 // The result of a script run in the pane's page, waited for.
 QVariant evaluate(const QWidget &pane, const QString &script)
@@ -53,24 +38,6 @@ QVariant evaluate(const QWidget &pane, const QString &script)
         QTest::qWait(10);
     return result;
 }
-
-struct PaneWindow
-{
-    PaneWindow()
-    {
-        pane = new BrowserPane(&window);
-        pane->setGeometry(0, 0, 800, 600);
-        window.resize(800, 600);
-        window.show();
-    }
-    void goHome(const QUrl &home)
-    {
-        setHomePage(home.toString());
-        pane->GoHome();
-    }
-    QWidget window;
-    BrowserPane *pane;
-};
 
 void setExceptionsAllowed(bool allowed)
 {
@@ -150,7 +117,7 @@ void TestCertificates::trustsTheSystemsAuthorities()
     LocalHttpsServer https;
     QVERIFY(https.start({portal.certificate}, portal.key));
     PaneWindow w;
-    w.goHome(https.url(QStringLiteral("/portal")));
+    w.goHome(https.url(QStringLiteral("/portal")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/portal"), EngineTimeout);
     QCOMPARE(https.requests().value(0), QByteArrayLiteral("GET /portal HTTP/1.1"));
     QVERIFY(!QApplication::activeModalWidget());
@@ -211,7 +178,7 @@ void TestCertificates::warnsOfEveryOtherFault()
     LocalHttpsServer https;
     QVERIFY(https.start({portal.certificate}, portal.key));
     PaneWindow w;
-    w.goHome(https.url(QStringLiteral("/portal")));
+    w.goHome(https.url(QStringLiteral("/portal")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), WarningTitle, EngineTimeout);
 
     const QString text = evaluate(*w.pane, QStringLiteral("document.body.innerText")).toString();
@@ -248,7 +215,7 @@ void TestCertificates::goesOnOnlyAtTheUsersClick()
     QVERIFY(https.start({portal.certificate}, portal.key));
     const QUrl url = https.url(QStringLiteral("/portal"));
     PaneWindow w;
-    w.goHome(url);
+    w.goHome(url.toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), WarningTitle, EngineTimeout);
     const QString link =
         evaluate(*w.pane, QStringLiteral("document.getElementById('proceed').href")).toString();
@@ -264,7 +231,7 @@ void TestCertificates::goesOnOnlyAtTheUsersClick()
                      + link.toUtf8()
                      + "'>go</a><script>"
                        "document.getElementById('a').click();</script></body></html>");
-    w.goHome(http.url(QStringLiteral("/forger.html")));
+    w.goHome(http.url(QStringLiteral("/forger.html")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), WarningTitle, EngineTimeout);
     QTest::qWait(500);
     QCOMPARE(titleOf(*w.pane), WarningTitle);
@@ -285,7 +252,7 @@ void TestCertificates::goesOnOnlyAtTheUsersClick()
 
     // Another pane goes there straight away.
     PaneWindow other;
-    other.goHome(url);
+    other.goHome(url.toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*other.pane), QStringLiteral("/portal"), EngineTimeout);
     QCOMPARE(https.requests().count("GET /portal HTTP/1.1"), 2);
     m_seenOnDisk.append(portal.certificate.toDer());
@@ -299,7 +266,7 @@ void TestCertificates::answersClientCertificateRequests()
     LocalHttpsServer https;
     QVERIFY(https.start({portal.certificate}, portal.key, true));
     PaneWindow w;
-    w.goHome(https.url(QStringLiteral("/none")));
+    w.goHome(https.url(QStringLiteral("/none")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/none"), EngineTimeout);
     QVERIFY(https.clientCertificate().isNull());
 
@@ -326,7 +293,7 @@ void TestCertificates::answersClientCertificateRequests()
         static_cast<QDialog *>(dialog)->accept();
     });
     answer.start(20);
-    w.goHome(asking.url(QStringLiteral("/mine")));
+    w.goHome(asking.url(QStringLiteral("/mine")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/mine"), EngineTimeout);
     store->remove(mine.certificate);
     QVERIFY(windowModal);
@@ -340,23 +307,14 @@ void TestCertificates::keepsNothingOnDisk()
     QVERIFY(!m_seenOnDisk.isEmpty());
     unloadAllWindows();
     QTest::qWait(1000);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QDirIterator it(data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    int files = 0;
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
-            continue;
-        ++files;
-        const QByteArray content = file.readAll();
-        for (const QByteArray &der : std::as_const(m_seenOnDisk)) {
-            QVERIFY2(!content.contains(der), qPrintable(file.fileName()));
-            QVERIFY2(!content.contains(
-                         QCryptographicHash::hash(der, QCryptographicHash::Sha256).toHex()),
-                     qPrintable(file.fileName()));
-        }
-    }
-    QVERIFY(files > 0);
+    QByteArrayList needles;
+    for (const QByteArray &der : std::as_const(m_seenOnDisk))
+        needles << der << QCryptographicHash::hash(der, QCryptographicHash::Sha256).toHex();
+    int read = 0;
+    const QStringList found = filesHolding(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), needles, &read);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char(' '))));
+    QVERIFY(read > 0);
 }
 
 QUORVIL_TEST_MAIN(TestCertificates)

@@ -1,5 +1,6 @@
 #include "app/application.h"
-#include "browser/browserpane.h"
+#include "enginepane.h"
+#include "filescan.h"
 #include "homesetting.h"
 #include "testmain.h"
 #include "windowreset.h"
@@ -7,7 +8,6 @@
 
 #include <QCryptographicHash>
 #include <QDialog>
-#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -23,12 +23,6 @@ namespace {
 
 constexpr int EngineTimeout = 15000;
 constexpr int maxRequests = 300;
-
-QString titleOf(const QWidget &pane)
-{
-    auto *view = pane.findChild<QWebEngineView *>();
-    return view ? view->title() : QString();
-}
 
 QByteArray md5(const QByteArray &text)
 {
@@ -225,24 +219,6 @@ private:
     QTimer m_timer;
 };
 
-struct PaneWindow
-{
-    PaneWindow()
-    {
-        pane = new BrowserPane(&window);
-        pane->setGeometry(0, 0, 640, 480);
-        window.resize(640, 480);
-        window.show();
-    }
-    void goHome(const QUrl &home)
-    {
-        setHomePage(home.toString());
-        pane->GoHome();
-    }
-    QWidget window;
-    BrowserPane *pane;
-};
-
 const QString Language = QStringLiteral("zh-CN,zh");
 
 } // namespace
@@ -337,7 +313,7 @@ void TestSignIn::signsInToSites()
     server.protect(path, {scheme, realm, "alice", "secret-password"});
     PaneWindow w;
     SignInDriver driver(&w.window, answers);
-    w.goHome(server.url(QString::fromLatin1(path)));
+    w.goHome(server.url(QString::fromLatin1(path)).toString());
     const QString expected =
         QString::fromLatin1(signedIn ? path + " signed in " : "refused by the server ") + Language;
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), expected, EngineTimeout);
@@ -369,11 +345,11 @@ void TestSignIn::remembersForTheProfile()
     m_server.protect("/remembered", {"Basic", "Remembered", "bob", "bobs-password"});
     PaneWindow w;
     SignInDriver driver(&w.window, {{"bob", "bobs-password"}});
-    w.goHome(m_server.url(QStringLiteral("/remembered")));
+    w.goHome(m_server.url(QStringLiteral("/remembered")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "/remembered signed in " + Language, EngineTimeout);
     PaneWindow other;
     SignInDriver none(&other.window, {});
-    other.goHome(m_server.url(QStringLiteral("/remembered")));
+    other.goHome(m_server.url(QStringLiteral("/remembered")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*other.pane), "/remembered signed in " + Language,
                               EngineTimeout);
     QCOMPARE(driver.shown.size(), 1);
@@ -386,7 +362,7 @@ void TestSignIn::signsInToTheProxy()
 {
     PaneWindow w;
     SignInDriver driver(&w.window, {{"proxy-user", "proxy-password"}});
-    w.goHome(QUrl(QStringLiteral("http://portal.corp.example/start")));
+    w.goHome(QStringLiteral("http://portal.corp.example/start"));
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "/start signed in " + Language, EngineTimeout);
     QCOMPARE(driver.shown.size(), 1);
     QCOMPARE(driver.shown[0].message,
@@ -414,12 +390,12 @@ void TestSignIn::singleSignOnOnlyForItsHosts()
     server.protect("/negotiate", {"Negotiate", {}, {}, {}});
     PaneWindow w;
     SignInDriver driver(&w.window, {});
-    w.goHome(server.url(QStringLiteral("/negotiate"), QStringLiteral("localhost")));
+    w.goHome(server.url(QStringLiteral("/negotiate"), QStringLiteral("localhost")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "refused by the server " + Language, EngineTimeout);
     QTest::qWait(300);
     QCOMPARE(server.requestsFor("/negotiate").size(), 1);
 
-    w.goHome(server.url(QStringLiteral("/negotiate")));
+    w.goHome(server.url(QStringLiteral("/negotiate")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/negotiate").size(), 3, EngineTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "refused by the server " + Language, EngineTimeout);
     for (const SignInServer::Request &request : server.requestsFor("/negotiate"))
@@ -439,7 +415,7 @@ void TestSignIn::asksInChinese()
     m_server.protect("/chinese", {"Basic", realm, "alice", "x"});
     PaneWindow w;
     SignInDriver driver(&w.window, {{}});
-    w.goHome(m_server.url(QStringLiteral("/chinese")));
+    w.goHome(m_server.url(QStringLiteral("/chinese")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(driver.shown.size(), 1, EngineTimeout);
     const Shown seen = driver.shown.first();
     QCOMPARE(
@@ -458,23 +434,16 @@ void TestSignIn::keepsNoCredentialsOnDisk()
 {
     unloadAllWindows();
     QTest::qWait(1000);
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QDirIterator it(data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    int files = 0;
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
-            continue;
-        ++files;
-        const QByteArray content = file.readAll();
-        for (const QByteArray &secret :
-             {QByteArrayLiteral("secret-password"), QByteArrayLiteral("bobs-password"),
-              QByteArrayLiteral("proxy-password")}) {
-            QVERIFY2(!content.contains(secret) && !content.contains(secret.toBase64()),
-                     qPrintable(file.fileName()));
-        }
-    }
-    QVERIFY(files > 0);
+    QByteArrayList needles;
+    for (const QByteArray &secret :
+         {QByteArrayLiteral("secret-password"), QByteArrayLiteral("bobs-password"),
+          QByteArrayLiteral("proxy-password")})
+        needles << secret << secret.toBase64();
+    int read = 0;
+    const QStringList found = filesHolding(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), needles, &read);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char(' '))));
+    QVERIFY(read > 0);
 }
 
 QUORVIL_TEST_MAIN(TestSignIn)
