@@ -122,6 +122,8 @@ void CertificatePolicy::check(QWebEngineCertificateError error)
         }
     }
     error.rejectCertificate();
+    if (error.url().adjusted(QUrl::RemoveFragment) != m_mainFrameUrl)
+        return;
     // Shown once the engine is done with the refused navigation.
     QTimer::singleShot(0, this, [this, error, verdict] { showWarning(error, verdict); });
 }
@@ -172,6 +174,8 @@ void CertificatePolicy::showWarning(const QWebEngineCertificateError &error, int
 bool CertificatePolicy::takesNavigation(const QUrl &url, QWebEnginePage::NavigationType type,
                                         bool isMainFrame)
 {
+    if (isMainFrame)
+        m_mainFrameUrl = url.adjusted(QUrl::RemoveFragment);
     if (!m_warning || !url.fragment().startsWith(proceedPrefix))
         return false;
     const Warning warning = *m_warning;

@@ -25,9 +25,9 @@ class CertificatePolicy : public QObject
 public:
     explicit CertificatePolicy(WebPage *page);
 
-    // True for the warning's own link, which this takes instead of the
-    // engine: the page goes on to the site when it is the user's click on
-    // the warning page shown now.
+    // Sees every navigation first. True for the warning's own link, which
+    // this takes instead of the engine: the page goes on to the site when it
+    // is the user's click on the warning page shown now.
     bool takesNavigation(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame);
 
 private:
@@ -43,5 +43,8 @@ private:
     void showWarning(const QWebEngineCertificateError &error, int verdict);
 
     WebPage *m_page;
+    // Where the page itself was last sent; a fault of anything else (a
+    // frame) is refused without replacing the page.
+    QUrl m_mainFrameUrl;
     std::optional<Warning> m_warning;
 };

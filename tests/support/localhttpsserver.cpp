@@ -56,8 +56,8 @@ void LocalHttpsServer::answer(QSslSocket *socket)
             m_client = socket->peerCertificate();
         const QByteArray path = line.split(' ').value(1);
         const QByteArray body = "<html><head><title>"
-            + QString::fromLatin1(path).toHtmlEscaped().toUtf8()
-            + "</title></head><body>secure</body></html>";
+            + QString::fromLatin1(path).toHtmlEscaped().toUtf8() + "</title></head><body>" + m_body
+            + "</body></html>";
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
                       "Cache-Control: no-store\r\nContent-Length: "
                       + QByteArray::number(body.size()) + "\r\n\r\n" + body);

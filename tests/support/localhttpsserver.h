@@ -21,6 +21,8 @@ public:
     bool start(const QList<QSslCertificate> &chain, const QSslKey &key,
                bool askForClientCertificate = false);
     QUrl url(const QString &path) const;
+    // Markup added to the page's body.
+    void setBody(const QByteArray &body) { m_body = body; }
 
     QByteArrayList requests() const { return m_requests; }
     QSslCertificate clientCertificate() const { return m_client; }
@@ -30,4 +32,5 @@ private:
 
     QByteArrayList m_requests;
     QSslCertificate m_client;
+    QByteArray m_body = "secure";
 };

@@ -121,6 +121,19 @@ void TestCertificates::trustsTheSystemsAuthorities()
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/portal"), EngineTimeout);
     QCOMPARE(https.requests().value(0), QByteArrayLiteral("GET /portal HTTP/1.1"));
     QVERIFY(!QApplication::activeModalWidget());
+
+    // A frame of a server the system does not vouch for is refused, and
+    // leaves the portal in place.
+    const TestCertificate stranger = server({QStringLiteral("stranger"), {}, {"127.0.0.1"}}, false);
+    LocalHttpsServer framed;
+    QVERIFY(framed.start({stranger.certificate}, stranger.key));
+    https.setBody("<iframe src='" + framed.url(QStringLiteral("/frame")).toEncoded()
+                  + "' onload='document.title = \"framed\"'></iframe>");
+    w.goHome(https.url(QStringLiteral("/with-frame")));
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("framed"), EngineTimeout);
+    QTest::qWait(500);
+    QCOMPARE(titleOf(*w.pane), QStringLiteral("framed"));
+    QCOMPARE(framed.requests(), QByteArrayList());
 }
 
 void TestCertificates::warnsOfEveryOtherFault_data()
