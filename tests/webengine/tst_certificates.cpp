@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int EngineTimeout = 15000;
-const QString WarningTitle = QStringLiteral("隐私设置错误");
+constexpr int engineTimeout = 15000;
+const QString warningTitle = QStringLiteral("隐私设置错误");
 
 // The result of a script run in the pane's page, waited for.
 QVariant evaluate(const QWidget &pane, const QString &script)
@@ -118,7 +118,7 @@ void TestCertificates::trustsTheSystemsAuthorities()
     QVERIFY(https.start({portal.certificate}, portal.key));
     PaneWindow w;
     w.goHome(https.url(QStringLiteral("/portal")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/portal"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/portal"), engineTimeout);
     QCOMPARE(https.requests().value(0), QByteArrayLiteral("GET /portal HTTP/1.1"));
     QVERIFY(!QApplication::activeModalWidget());
 
@@ -129,8 +129,8 @@ void TestCertificates::trustsTheSystemsAuthorities()
     QVERIFY(framed.start({stranger.certificate}, stranger.key));
     https.setBody("<iframe src='" + framed.url(QStringLiteral("/frame")).toEncoded()
                   + "' onload='document.title = \"framed\"'></iframe>");
-    w.goHome(https.url(QStringLiteral("/with-frame")));
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("framed"), EngineTimeout);
+    w.goHome(https.url(QStringLiteral("/with-frame")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("framed"), engineTimeout);
     QTest::qWait(500);
     QCOMPARE(titleOf(*w.pane), QStringLiteral("framed"));
     QCOMPARE(framed.requests(), QByteArrayList());
@@ -192,7 +192,7 @@ void TestCertificates::warnsOfEveryOtherFault()
     QVERIFY(https.start({portal.certificate}, portal.key));
     PaneWindow w;
     w.goHome(https.url(QStringLiteral("/portal")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), WarningTitle, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), warningTitle, engineTimeout);
 
     const QString text = evaluate(*w.pane, QStringLiteral("document.body.innerText")).toString();
     QVERIFY2(text.contains(problem), qPrintable(text));
@@ -229,7 +229,7 @@ void TestCertificates::goesOnOnlyAtTheUsersClick()
     const QUrl url = https.url(QStringLiteral("/portal"));
     PaneWindow w;
     w.goHome(url.toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), WarningTitle, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), warningTitle, engineTimeout);
     const QString link =
         evaluate(*w.pane, QStringLiteral("document.getElementById('proceed').href")).toString();
     QVERIFY(link.startsWith(url.toString()));
@@ -245,9 +245,9 @@ void TestCertificates::goesOnOnlyAtTheUsersClick()
                      + "'>go</a><script>"
                        "document.getElementById('a').click();</script></body></html>");
     w.goHome(http.url(QStringLiteral("/forger.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), WarningTitle, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), warningTitle, engineTimeout);
     QTest::qWait(500);
-    QCOMPARE(titleOf(*w.pane), WarningTitle);
+    QCOMPARE(titleOf(*w.pane), warningTitle);
     QCOMPARE(https.requests(), QByteArrayList());
 
     // The user clicks it.
@@ -260,13 +260,13 @@ void TestCertificates::goesOnOnlyAtTheUsersClick()
     QWidget *surface = viewOf(*w.pane)->focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/portal"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/portal"), engineTimeout);
     QCOMPARE(w.pane->url(), url);
 
     // Another pane goes there straight away.
     PaneWindow other;
     other.goHome(url.toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*other.pane), QStringLiteral("/portal"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*other.pane), QStringLiteral("/portal"), engineTimeout);
     QCOMPARE(https.requests().count("GET /portal HTTP/1.1"), 2);
     m_seenOnDisk.append(portal.certificate.toDer());
 }
@@ -280,7 +280,7 @@ void TestCertificates::answersClientCertificateRequests()
     QVERIFY(https.start({portal.certificate}, portal.key, true));
     PaneWindow w;
     w.goHome(https.url(QStringLiteral("/none")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/none"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/none"), engineTimeout);
     QVERIFY(https.clientCertificate().isNull());
 
     TestCertificate::Options options{QStringLiteral("张三"), {}, {}};
@@ -307,7 +307,7 @@ void TestCertificates::answersClientCertificateRequests()
     });
     answer.start(20);
     w.goHome(asking.url(QStringLiteral("/mine")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/mine"), EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/mine"), engineTimeout);
     store->remove(mine.certificate);
     QVERIFY(windowModal);
     QCOMPARE(shown.mid(0, 4), (QStringList{"颁发给", "张三", "颁发者", "Quorvil Test Company CA"}));

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int EngineTimeout = 15000;
+constexpr int engineTimeout = 15000;
 constexpr int maxRequests = 300;
 
 QByteArray md5(const QByteArray &text)
@@ -219,7 +219,7 @@ private:
     QTimer m_timer;
 };
 
-const QString Language = QStringLiteral("zh-CN,zh");
+const QString languages = QStringLiteral("zh-CN,zh");
 
 } // namespace
 
@@ -315,8 +315,8 @@ void TestSignIn::signsInToSites()
     SignInDriver driver(&w.window, answers);
     w.goHome(server.url(QString::fromLatin1(path)).toString());
     const QString expected =
-        QString::fromLatin1(signedIn ? path + " signed in " : "refused by the server ") + Language;
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), expected, EngineTimeout);
+        QString::fromLatin1(signedIn ? path + " signed in " : "refused by the server ") + languages;
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), expected, engineTimeout);
     QTest::qWait(300);
     QCOMPARE(driver.shown.size(), asked);
     for (int i = 0; i < asked; ++i) {
@@ -346,12 +346,13 @@ void TestSignIn::remembersForTheProfile()
     PaneWindow w;
     SignInDriver driver(&w.window, {{"bob", "bobs-password"}});
     w.goHome(m_server.url(QStringLiteral("/remembered")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "/remembered signed in " + Language, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "/remembered signed in " + languages,
+                              engineTimeout);
     PaneWindow other;
     SignInDriver none(&other.window, {});
     other.goHome(m_server.url(QStringLiteral("/remembered")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*other.pane), "/remembered signed in " + Language,
-                              EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*other.pane), "/remembered signed in " + languages,
+                              engineTimeout);
     QCOMPARE(driver.shown.size(), 1);
     QCOMPARE(none.shown.size(), 0);
 }
@@ -363,7 +364,7 @@ void TestSignIn::signsInToTheProxy()
     PaneWindow w;
     SignInDriver driver(&w.window, {{"proxy-user", "proxy-password"}});
     w.goHome(QStringLiteral("http://portal.corp.example/start"));
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "/start signed in " + Language, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "/start signed in " + languages, engineTimeout);
     QCOMPARE(driver.shown.size(), 1);
     QCOMPARE(driver.shown[0].message,
              QStringLiteral("代理服务器 127.0.0.1 要求提供用户名和密码。"));
@@ -391,13 +392,15 @@ void TestSignIn::singleSignOnOnlyForItsHosts()
     PaneWindow w;
     SignInDriver driver(&w.window, {});
     w.goHome(server.url(QStringLiteral("/negotiate"), QStringLiteral("localhost")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "refused by the server " + Language, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "refused by the server " + languages,
+                              engineTimeout);
     QTest::qWait(300);
     QCOMPARE(server.requestsFor("/negotiate").size(), 1);
 
     w.goHome(server.url(QStringLiteral("/negotiate")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/negotiate").size(), 3, EngineTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "refused by the server " + Language, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestsFor("/negotiate").size(), 3, engineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "refused by the server " + languages,
+                              engineTimeout);
     for (const SignInServer::Request &request : server.requestsFor("/negotiate"))
         QVERIFY(request.credentials.isEmpty());
     QCOMPARE(driver.shown.size(), 0);
@@ -416,7 +419,7 @@ void TestSignIn::asksInChinese()
     PaneWindow w;
     SignInDriver driver(&w.window, {{}});
     w.goHome(m_server.url(QStringLiteral("/chinese")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(driver.shown.size(), 1, EngineTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(driver.shown.size(), 1, engineTimeout);
     const Shown seen = driver.shown.first();
     QCOMPARE(
         seen.message,
