@@ -1,5 +1,7 @@
 #include "scaledpicture.h"
 
+#include "core/picturefile.h"
+
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ ScaledPicture::ScaledPicture(QLabel *label, const QString &path)
     : QObject(label)
     , m_label(label)
     , m_path(path)
-    , m_single(path)
+    , m_single(PictureFile::read(path))
 {
     m_label->installEventFilter(this);
     fit();
@@ -54,7 +56,7 @@ const QPixmap &ScaledPicture::doubleArt()
         m_doubleRead = true;
         const QString twice = doublePath(m_path);
         if (!m_path.isEmpty() && QFile::exists(twice)) {
-            m_double = QPixmap(twice);
+            m_double = PictureFile::read(twice);
             m_double.setDevicePixelRatio(2);
         }
     }

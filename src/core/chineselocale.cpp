@@ -18,12 +18,11 @@ void installChineseLocale(QApplication &app)
                       QStringLiteral("WenQuanYi Micro Hei"), font.family()});
     QApplication::setFont(font);
 
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char *catalog : {"qtbase", "qtwebengine"}) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(chinese, QString::fromLatin1(catalog), QStringLiteral("_"), dir))
-            app.installTranslator(translator);
-        else
-            delete translator;
-    }
+    // Qt's own texts; the engine's catalog comes with the engine.
+    auto *translator = new QTranslator(&app);
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+    else
+        delete translator;
 }

@@ -9,9 +9,24 @@
 #include "engine/profilefolder.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWebEngineProfile>
 
 #include <cstdio>
+
+// The engine's texts (its context menu) in the program's language, read when
+// the engine is loaded rather than at every start.
+WebEngineBackend::WebEngineBackend()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(), QStringLiteral("qtwebengine"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
 
 void WebEngineBackend::setSettingsSource(EngineSettingsSource source)
 {

@@ -14,6 +14,7 @@ class WebEngineBackend : public QObject, public BrowserEngine
     Q_INTERFACES(BrowserEngine)
 
 public:
+    WebEngineBackend();
     void setSettingsSource(EngineSettingsSource source) override;
     // The settings as they are now.
     EngineSettings settings() const;

@@ -7,6 +7,7 @@
 #include "windowreset.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QTest>
 
@@ -73,6 +74,24 @@ private slots:
         QVERIFY(!main->windowIcon().isNull());
         QCOMPARE(main->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
         QCOMPARE(panel->windowIcon().pixmap(32).toImage(), icon.pixmap(32).toImage());
+        unloadAllWindows();
+    }
+
+    // The main window's pictures are read without asking every image-format
+    // plugin whether it reads them, and the engine's texts wait for the engine.
+    void startUpLoadsNoImagePluginNorEngineTexts()
+    {
+        Application::installLocale(*qApp);
+        Form1 *main = Windows::instance().Form1.get();
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("/imageformats/"), "an image-format plugin was loaded");
+        QVERIFY(!mapped.contains("libQt6WebEngineCore"));
+        QCOMPARE(QCoreApplication::translate("RenderViewContextMenuQt", "Back"),
+                 QStringLiteral("Back"));
         unloadAllWindows();
     }
 };

@@ -1,5 +1,6 @@
 #include "browser/browserpane.h"
 #include "browser/homepage.h"
+#include "core/chineselocale.h"
 #include "homesetting.h"
 #include "shownpane.h"
 
@@ -85,6 +86,11 @@ bool engineLibraryMapped()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 
+QString engineBackText()
+{
+    return QCoreApplication::translate("RenderViewContextMenuQt", "Back");
+}
+
 } // namespace
 
 class TestBrowserPane : public QObject
@@ -149,6 +155,9 @@ void TestBrowserPane::startsEngineOnFirstHomeOnly()
     QCOMPARE(engineViewCount(), 0);
     QCOMPARE(engineProcessCount(), 0);
     QVERIFY(!engineLibraryMapped());
+    // The engine's own texts (its context menu) come with the engine.
+    installChineseLocale(*qApp);
+    QCOMPARE(engineBackText(), QStringLiteral("Back"));
     QVERIFY(!panes.front()->engineStarted());
     QCOMPARE(panes.front()->url(), QUrl());
 
@@ -169,6 +178,7 @@ void TestBrowserPane::startsEngineOnFirstHomeOnly()
 
     QCOMPARE(engineViewCount(), 1);
     QVERIFY(engineLibraryMapped());
+    QCOMPARE(engineBackText(), QStringLiteral("后退"));
     QVERIFY(engineProcessCount() > 0);
     for (size_t i = 1; i < panes.size(); ++i)
         QVERIFY(!panes[i]->engineStarted());
