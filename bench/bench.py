@@ -42,6 +42,10 @@ GEAR = (943, 23)      # centre of the gear that opens the settings menu
 INFO = (879, 119)     # centre of the menu's About entry
 COMMAND7 = (184, 68)  # centre of the panel's "状态栏数值归零"
 HOME_PACE = 0.25      # seconds from one Home click to the next in the growth run
+WARM_PAUSE = 0.4      # seconds between a load report and the next warm Home click
+WARM_CLICKS = 5       # warm Home clicks per run, the pointer resting on the house
+LINK_PACE_MS = 150    # a page of the little site follows its next link this long after loading
+LOAD_SAMPLE = 5.0     # seconds between two readings of the machine's load
 
 HOME_HTML = b"""<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>bench home</title>
@@ -58,17 +62,102 @@ window.addEventListener('load', function () {
 """
 
 
+# The little site of the browsing run: five pages in a ring, each of which
+# reports its load and, unless the benchmark says stop, follows its "next"
+# link. The fifth is served from localhost, a site of its own to the engine.
+SITE_REPORT = """<script>
+window.addEventListener('load', function () {
+  fetch('/loaded?p=%(page)s&t=' + Date.now(), {cache: 'no-store'})
+    .then(function (r) { return r.text(); })
+    .then(function (t) { if (t === 'go') setTimeout(follow, %(pace)d); });
+});
+function follow() { %(follow)s }
+</script>"""
+SITE_LINK = "document.getElementById('next').click();"
+SITE_PAGES = {
+    "1": ("Start", "<p>An intranet start page.</p><ul><li><a id='next' href='/site/2.html'>News</a></li>"
+          "<li><a href='/site/3.html'>Pictures</a></li><li><a href='/site/4.html'>Form</a></li></ul>",
+          SITE_LINK),
+    "2": ("News", "<h2>News</h2>" + "".join(f"<p>Item {i}: <a href='/site/1.html'>back</a></p>" for i in range(20))
+          + "<p><a id='next' href='/site/3.html'>Pictures</a></p>", SITE_LINK),
+    "3": ("Pictures", "".join(f"<img src='/site/picture.png?n={i}' width='120' height='90' alt='{i}'>"
+                              for i in range(6)) + "<p><a id='next' href='/site/4.html'>Form</a></p>",
+          SITE_LINK),
+    "4": ("Form", "<form id='f' method='get' action='http://localhost:%(port)d/site/5.html'>"
+          "<input name='who'> <textarea name='what'></textarea><button>Send</button></form>",
+          "var f = document.getElementById('f'); f.who.value = 'someone'; "
+          "f.what.value = 'a line of text'; f.requestSubmit();"),
+    "5": ("Sent", "<p>Thank you.</p><p><a id='next' href='http://127.0.0.1:%(port)d/site/1.html'>Start</a></p>",
+          SITE_LINK),
+}
+
+
+def site_page(name, port):
+    title, body, follow = SITE_PAGES[name]
+    report = SITE_REPORT % {"page": name, "pace": LINK_PACE_MS, "follow": follow % {"port": port}}
+    return (f"<!DOCTYPE html><html><head><meta charset='utf-8'><title>{title}</title></head>"
+            f"<body><h1>{title}</h1>{body % {'port': port}}{report}</body></html>").encode()
+
+
+def png(width, height, rgb):
+    """A plain PNG of one colour."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+PICTURE = png(120, 90, (70, 130, 180))
+
+
 # --- the local HTTP server the home page reports its load to -----------------
 
 class LoadLog:
+    """The load reports, and the counts at which the browsing run waits for
+    its memory to be read before it follows the next link."""
+
     def __init__(self):
         self.cond = threading.Condition()
         self.times = []
+        self.holds = {}
+        self.stop_at = None
+        self.pages = {}   # loads reported by each page of the little site
 
-    def add(self, t):
+    def add(self, t, page=None):
+        """Counts a load; returns what the page is told: go on, or stop."""
         with self.cond:
             self.times.append(t)
+            if page:
+                self.pages[page] = self.pages.get(page, 0) + 1
+            n = len(self.times)
             self.cond.notify_all()
+            hold = self.holds.get(n)
+        if hold is not None:
+            hold.wait(LOAD_TIMEOUT)
+        return b"stop" if self.stop_at is not None and n >= self.stop_at else b"go"
+
+    def hold_at(self, counts, stop_at):
+        with self.cond:
+            self.holds = {n: threading.Event() for n in counts}
+            self.stop_at = stop_at
+
+    def release(self, n):
+        self.holds[n].set()
+
+    def end_holds(self):
+        with self.cond:
+            for event in self.holds.values():
+                event.set()
+            self.holds, self.stop_at = {}, None
+
+    def site_loads(self):
+        with self.cond:
+            pages, self.pages = self.pages, {}
+            return pages
 
     def count(self):
         with self.cond:
@@ -89,11 +178,16 @@ class LoadLog:
 def start_server(log):
     class Handler(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
-            if self.path.startswith("/loaded"):
-                log.add(time.monotonic())
-                body, ctype = b"ok", "text/plain"
-            elif self.path.startswith("/home.html"):
+            page = self.path.split("?")[0]
+            if page == "/loaded":
+                query = dict(p.split("=", 1) for p in self.path.partition("?")[2].split("&") if "=" in p)
+                body, ctype = log.add(time.monotonic(), query.get("p")), "text/plain"
+            elif page == "/home.html":
                 body, ctype = HOME_HTML, "text/html; charset=utf-8"
+            elif page == "/site/picture.png":
+                body, ctype = PICTURE, "image/png"
+            elif page.startswith("/site/") and page[6:-5] in SITE_PAGES and page.endswith(".html"):
+                body, ctype = site_page(page[6:-5], self.server.server_address[1]), "text/html; charset=utf-8"
             else:
                 self.send_error(404)
                 return
@@ -151,26 +245,20 @@ def rollup_of(pid, field="Pss:"):
     return 0
 
 
-def pss_of(pid):
-    return rollup_of(pid)
-
-
-def dirty_kib(pid):
-    """Private_Dirty of pid and its descendants: the memory written by the
-    programs themselves, which, unlike PSS, does not move when other
-    processes on the machine map or unmap the same libraries."""
-    return sum(rollup_of(p, "Private_Dirty:") for p in process_tree(pid))
-
-
-def pss_kib(pid):
-    """PSS of pid and all its descendants, from /proc/PID/smaps_rollup."""
-    return sum(pss_of(p) for p in process_tree(pid))
-
-
-def pss_split(pid):
-    """PSS of the program itself and of its descendants (the engine's helpers)."""
-    own = pss_of(pid)
-    return own, sum(pss_of(p) for p in process_tree(pid)) - own
+def memory_of(pid):
+    """PSS and private dirty memory of pid and all its descendants, in KiB,
+    and the same two of the program alone (the rest is the engine's helpers).
+    PSS divides each shared page among every process that maps it, so it
+    moves when other programs map the same libraries; Private_Dirty is what
+    the programs wrote themselves, which no other process moves."""
+    own = None
+    pss = dirty = 0
+    for p in process_tree(pid):
+        a, b = rollup_of(p, "Pss:"), rollup_of(p, "Private_Dirty:")
+        if own is None:
+            own = (a, b)
+        pss, dirty = pss + a, dirty + b
+    return {"pss": pss, "private": dirty, "own pss": own[0], "own private": own[1]}
 
 
 def group_alive(pgid):
@@ -287,13 +375,8 @@ def click_at(env, origin, point, pause=0.1):
     xdotool(env, "click", "1")
 
 
-def click_house(env, log, origin, pause=0.1):
-    """Milliseconds from the click on the house to the page's load report."""
-    # By screen position, which lasts even when the toolkit replaces the
-    # native window. No --sync: it waits for a motion that never comes when
-    # the pointer is already there.
-    xdotool(env, "mousemove", str(origin[0] + HOUSE[0]), str(origin[1] + HOUSE[1]))
-    time.sleep(pause)
+def click_and_wait(env, log):
+    """Milliseconds from a click where the pointer rests to the next load report."""
     n = log.count()
     t0 = time.monotonic()
     xdotool(env, "click", "1")
@@ -301,6 +384,29 @@ def click_house(env, log, origin, pause=0.1):
     if t1 is None:
         raise RuntimeError("the home page did not report its load")
     return (t1 - t0) * 1e3
+
+
+def click_house(env, log, origin, pause=WARM_PAUSE):
+    """Milliseconds from the click on the house to the page's load report."""
+    # By screen position, which lasts even when the toolkit replaces the
+    # native window. No --sync: it waits for a motion that never comes when
+    # the pointer is already there.
+    xdotool(env, "mousemove", str(origin[0] + HOUSE[0]), str(origin[1] + HOUSE[1]))
+    time.sleep(pause)
+    return click_and_wait(env, log)
+
+
+def warm_homes(env, log, origin):
+    """The first Home after the launch's page, the pointer brought to the
+    house, and then WARM_CLICKS more with the pointer resting there, each
+    WARM_PAUSE after the last load report, as a person clicks again: the
+    median of those is the warm figure."""
+    first = click_house(env, log, origin)
+    again = []
+    for _ in range(WARM_CLICKS):
+        time.sleep(WARM_PAUSE)
+        again.append(click_and_wait(env, log))
+    return first, statistics.median(again)
 
 
 def close_window(env, window):
@@ -345,14 +451,17 @@ def run_window_only(argv, display, home_url):
         prog = Program(argv, run.env)
         try:
             time.sleep(SETTLE)
-            return {"start-up": prog.startup_ms, "idle memory": pss_kib(prog.pid)}
+            memory = memory_of(prog.pid)
+            return {"start-up": prog.startup_ms, "idle memory": memory["pss"],
+                    "idle private memory": memory["private"]}
         finally:
             prog.stop()
 
 
 def run_to_page(argv, display, home_url, log, click=None, warm=True):
     """Launch-to-page (exec to the home page's load report), memory with the
-    page shown, whether the first window lasted, and a warm reload."""
+    page shown, whether the first window lasted, and the warm Home clicks
+    (in the bare view: clicks on the page, which load it again)."""
     with Run(display, home_url) as run:
         n = log.count()
         prog = Program(argv, run.env, click=click)
@@ -362,10 +471,12 @@ def run_to_page(argv, display, home_url, log, click=None, warm=True):
                 raise RuntimeError(f"{argv[0]}: the home page did not report its load")
             result = {"start-up": prog.startup_ms, "launch-to-page": (t1 - prog.t0) * 1e3}
             time.sleep(SETTLE)
-            result["memory with the page"] = pss_kib(prog.pid)
+            memory = memory_of(prog.pid)
+            result["memory with the page"] = memory["pss"]
+            result["private memory with the page"] = memory["private"]
             result["window kept"] = prog.window_kept()
             if warm:
-                result["warm Home"] = click_house(run.env, log, prog.origin)
+                result["first warm Home"], result["warm Home"] = warm_homes(run.env, log, prog.origin)
             return result
         finally:
             prog.stop()
@@ -403,31 +514,51 @@ def about_path(prog, env, origin):
     time.sleep(0.1)
 
 
-def run_growth(display, home_url, log, first, last):
+def run_growth(display, home_url, log, marks):
     """Memory and warm Home time as Home is clicked again and again."""
     with Run(display, home_url) as run:
         prog = Program([BROWSER], run.env)
         try:
             origin = prog.origin
-            times, marks = [], {}
+            times, readings = [], {}
             click_house(run.env, log, origin)
             xdotool(run.env, "mousemove", str(origin[0] + HOUSE[0]), str(origin[1] + HOUSE[1]))
-            for i in range(1, last + 1):
+            for i in range(1, marks[-1] + 1):
                 started = time.monotonic()
-                n = log.count()
-                xdotool(run.env, "click", "1")
-                t1 = log.wait_beyond(n, LOAD_TIMEOUT)
-                if t1 is None:
-                    raise RuntimeError(f"Home click {i}: no load report")
-                times.append((t1 - started) * 1e3)
-                if i in (first, last):
+                times.append(click_and_wait(run.env, log))
+                if i in marks:
                     time.sleep(SETTLE)
-                    marks[i] = (*pss_split(prog.pid), dirty_kib(prog.pid))
+                    readings[i] = memory_of(prog.pid)
                 else:
                     time.sleep(max(0.0, HOME_PACE - (time.monotonic() - started)))
-            return {"times": times, "marks": marks, "first": first, "last": last}
+            return {"times": times, "marks": readings}
         finally:
             prog.stop()
+
+
+def run_links(display, log, site_url, marks):
+    """Memory as the browser follows links through the little site: its
+    home page is the site's first page, Home is clicked once at the window's
+    map, and from there the pages follow their links by themselves. At each
+    mark the page waits, for SETTLE, while the memory is read."""
+    base = log.count()
+    log.hold_at([base + n for n in marks], base + marks[-1])
+    try:
+        with Run(display, site_url) as run:
+            prog = Program([BROWSER], run.env, click=HOUSE)
+            try:
+                readings = {}
+                for n in marks:
+                    if log.wait_beyond(base + n - 1, 4 * LOAD_TIMEOUT) is None:
+                        raise RuntimeError(f"the browsing run stopped before load {n}")
+                    time.sleep(SETTLE)
+                    readings[n] = memory_of(prog.pid)
+                    log.release(base + n)
+                return {"marks": readings, "pages": log.site_loads()}
+            finally:
+                prog.stop()
+    finally:
+        log.end_holds()
 
 
 def run_about(display, home_url, paths):
@@ -438,11 +569,11 @@ def run_about(display, home_url, paths):
         try:
             about_path(prog, run.env, prog.origin)
             time.sleep(SETTLE)
-            before = (pss_kib(prog.pid), dirty_kib(prog.pid))
+            before = memory_of(prog.pid)
             for _ in range(paths):
                 about_path(prog, run.env, prog.origin)
             time.sleep(SETTLE)
-            after = (pss_kib(prog.pid), dirty_kib(prog.pid))
+            after = memory_of(prog.pid)
             return {"paths": paths, "before": before, "after": after}
         finally:
             prog.stop()
@@ -522,104 +653,133 @@ def spread(figure, values):
     return f"{med} ({fmt(figure, min(values))}–{fmt(figure, max(values))})"
 
 
-def ratio_row(label, figure, ours, other, target, rows, misses):
-    if not ours or not other:
-        rows.append(f"| {label} | {spread(figure, ours)} | {spread(figure, other)} | – | "
-                    f"{'≤ %.2f' % target if target else '–'} | skipped |")
-        return
-    r = statistics.median(ours) / statistics.median(other)
-    if target is None:
-        verdict, tgt = "context", "–"
-    else:
-        ok = r <= target
-        verdict = "yes" if ok else f"**NO** (by {(r / target - 1) * 100:.1f} %)"
-        tgt = f"≤ {target:.2f}"
-        if not ok:
-            misses.append(label)
-    rows.append(f"| {label} | {spread(figure, ours)} | {spread(figure, other)} | {r:.2f} | {tgt} | {verdict} |")
+class Table:
+    """The rows of the report, the figures that miss their target, and the
+    ratios the chart shows."""
+
+    def __init__(self):
+        self.rows = ["| figure | ours: median (min–max) | baseline: median (min–max) | ratio | target | met |",
+                     "|---|---|---|---|---|---|"]
+        self.misses = []
+        self.chart = []   # (what, ratio, target or None, peer name or None)
+
+    def verdict(self, label, r, target):
+        if target is None:
+            return "–", "context"
+        if r <= target:
+            return f"≤ {target:.2f}", "yes"
+        self.misses.append(label)
+        return f"≤ {target:.2f}", f"**NO** (by {(r / target - 1) * 100:.1f} %)"
+
+    def ratio(self, label, figure, ours, other, target, chart=None, peer=None):
+        if not ours or not other:
+            self.rows.append(f"| {label} | {spread(figure, ours)} | {spread(figure, other)} | – | "
+                             f"{'≤ %.2f' % target if target else '–'} | skipped |")
+            return
+        r = statistics.median(ours) / statistics.median(other)
+        tgt, verdict = self.verdict(label, r, target)
+        self.rows.append(f"| {label} | {spread(figure, ours)} | {spread(figure, other)} | {r:.2f} | {tgt} | "
+                         f"{verdict} |")
+        if chart:
+            self.chart.append((chart, r, target, peer))
+
+    def growth(self, what, marks, target=1.05):
+        """Each later reading against the first one, PSS and private dirty
+        memory, and the split between the browser process and its helpers."""
+        first = min(marks)
+        m1 = marks[first]
+        for n in sorted(marks)[1:]:
+            m = marks[n]
+            for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
+                label = f"{what}: {name} of the tree after {n} (vs after {first})"
+                r = m[key] / max(m1[key], 1)
+                tgt, verdict = self.verdict(label, r, target)
+                self.rows.append(f"| {label} | {fmt('memory', m[key])} | {fmt('memory', m1[key])} | {r:.3f} | "
+                                 f"{tgt} | {verdict} |")
+        m = marks[max(marks)]
+        for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
+            own, helpers = m["own " + key], m[key] - m["own " + key]
+            own1, helpers1 = m1["own " + key], m1[key] - m1["own " + key]
+            self.rows.append(f"| … {name}: browser process / engine helpers after {max(marks)} | "
+                             f"{fmt('memory', own)} / {fmt('memory', helpers)} | "
+                             f"{fmt('memory', own1)} / {fmt('memory', helpers1)} | "
+                             f"{own / max(own1, 1):.3f} / {helpers / max(helpers1, 1):.3f} | – | context |")
+
+    def text(self):
+        return "\n".join(self.rows)
 
 
-def table(s, growth, about):
-    rows = ["| figure | ours: median (min–max) | baseline: median (min–max) | ratio | target | met |",
-            "|---|---|---|---|---|---|"]
-    misses = []
+def table(s, growth, links, about):
+    t = Table()
     o, same, tabs, view = s["ours"], s["same texts"], s["ten tabs"], s["bare view"]
-    ratio_row("start-up, exec → main window mapped (vs same texts)", "start-up",
-              o["start-up"], same["start-up"], 1.00, rows, misses)
-    ratio_row("start-up (vs Latin-only ten tabs)", "start-up", o["start-up"], tabs["start-up"], None,
-              rows, misses)
-    ratio_row("idle PSS, 2 s after mapping (vs same texts)", "idle memory", o["idle memory"],
-              same["idle memory"], 1.03, rows, misses)
-    ratio_row("idle PSS (vs Latin-only ten tabs)", "idle memory", o["idle memory"], tabs["idle memory"],
-              None, rows, misses)
-    ratio_row("launch-to-page, exec → Home at map → onload (vs bare view)", "launch-to-page",
-              o["launch-to-page"], view["launch-to-page"], 1.00, rows, misses)
+    t.ratio("start-up, exec → main window mapped (vs same texts)", "start-up",
+            o["start-up"], same["start-up"], 1.00, chart="start-up")
+    t.ratio("start-up (vs Latin-only ten tabs)", "start-up", o["start-up"], tabs["start-up"], None)
+    t.ratio("idle PSS, 2 s after mapping (vs same texts)", "idle memory", o["idle memory"],
+            same["idle memory"], 1.03, chart="idle PSS")
+    t.ratio("idle private dirty memory (vs same texts)", "idle private memory", o["idle private memory"],
+            same["idle private memory"], None, chart="idle private")
+    t.ratio("idle PSS (vs Latin-only ten tabs)", "idle memory", o["idle memory"], tabs["idle memory"], None)
+    t.ratio("launch-to-page, exec → Home at map → onload (vs bare view)", "launch-to-page",
+            o["launch-to-page"], view["launch-to-page"], 1.00, chart="launch-to-page")
     for name, target in (("falkon", 0.70), ("surf", None)):
         if name in s:
-            ratio_row(f"launch-to-page (vs {name})", "launch-to-page", o["launch-to-page"],
-                      s[name]["launch-to-page"], target, rows, misses)
+            t.ratio(f"launch-to-page (vs {name})", "launch-to-page", o["launch-to-page"],
+                    s[name]["launch-to-page"], target)
         else:
-            rows.append(f"| launch-to-page (vs {name}) | – | – | – | "
-                        f"{'≤ %.2f' % target if target else '–'} | skipped: {name} not installed |")
-    ratio_row("PSS with the page shown, 2 s after onload (vs bare view)", "memory with the page",
-              o["memory with the page"], view["memory with the page"], 1.05, rows, misses)
-    ratio_row("warm Home, click → onload (vs bare view's reload)", "warm Home", o["warm Home"],
-              view["warm Home"], None, rows, misses)
+            t.rows.append(f"| launch-to-page (vs {name}) | – | – | – | "
+                          f"{'≤ %.2f' % target if target else '–'} | skipped: {name} not installed |")
+    t.ratio("PSS with the page shown, 2 s after onload (vs bare view)", "memory with the page",
+            o["memory with the page"], view["memory with the page"], 1.05, chart="PSS with the page")
+    t.ratio("private dirty memory with the page (vs bare view)", "private memory with the page",
+            o["private memory with the page"], view["private memory with the page"], None,
+            chart="private with the page")
+    t.ratio(f"warm Home, click → onload, pointer resting on the house, {WARM_PAUSE} s after the last load "
+            f"(median of {WARM_CLICKS} a run; vs the bare view's reload on a click)", "warm Home",
+            o["warm Home"], view["warm Home"], 1.10, chart="warm Home")
+    t.ratio("first warm Home after the launch's page, pointer brought to the house (vs the bare view's)",
+            "first warm Home", o["first warm Home"], view["first warm Home"], None, chart="first warm Home")
     kept = sum(o["window kept"])
     ok = kept == len(o["window kept"]) > 0
     if not ok:
-        misses.append("native window at the first Home")
-    rows.append(f"| the main window's native window at the first Home | kept in {kept} of "
-                f"{len(o['window kept'])} runs | kept in {sum(view['window kept'])} of "
-                f"{len(view['window kept'])} runs | – | kept, no unmap | {'yes' if ok else '**NO**'} |")
+        t.misses.append("native window at the first Home (a known limit of Qt 6.4)")
+    t.rows.append(f"| the main window's native window at the first Home | kept in {kept} of "
+                  f"{len(o['window kept'])} runs | kept in {sum(view['window kept'])} of "
+                  f"{len(view['window kept'])} runs | – | kept, no unmap | "
+                  f"{'yes' if ok else '**NO** (known limit of Qt 6.4)'} |")
     for name in ("falkon", "surf"):
-        if name in s:
-            for figure in ("start-up", "memory with the page"):
-                base = same if figure == "start-up" else view
-                ratio_row(f"{name}: {figure} (context, vs {'same texts' if base is same else 'bare view'})",
-                          figure, s[name][figure], base[figure], None, rows, misses)
+        if name not in s:
+            continue
+        t.ratio(f"{name}: start-up (context, vs same texts)", "start-up", s[name]["start-up"],
+                same["start-up"], None, chart="start-up", peer=name)
+        t.ratio(f"{name}: launch-to-page (context, vs bare view)", "launch-to-page", s[name]["launch-to-page"],
+                view["launch-to-page"], None, chart="launch-to-page", peer=name)
+        for figure, short in (("memory with the page", "PSS with the page"),
+                              ("private memory with the page", "private with the page")):
+            t.ratio(f"{name}: {figure} (context, vs bare view)", figure, s[name][figure], view[figure], None,
+                    chart=short, peer=name)
+    if links:
+        t.growth("browsing, links followed", links["marks"])
     if growth:
-        first, last = growth["first"], growth["last"]
-        m1, m2 = growth["marks"][first], growth["marks"][last]
-        a, b = m1[0] + m1[1], m2[0] + m2[1]
-        r = b / a
-        ok = r <= 1.05
-        if not ok:
-            misses.append(f"PSS after {last} Home clicks")
-        rows.append(f"| PSS after {last} Home clicks (vs after {first}) | {fmt('memory', b)} | "
-                    f"{fmt('memory', a)} | {r:.3f} | ≤ 1.05 | "
-                    f"{'yes' if ok else '**NO** (by %.1f %%)' % ((r / 1.05 - 1) * 100)} |")
-        for label, idx in (("PSS of the browser process", 0), ("PSS of the engine helpers", 1)):
-            rows.append(f"| … {label} | {fmt('memory', m2[idx])} | {fmt('memory', m1[idx])} | "
-                        f"{m2[idx] / max(m1[idx], 1):.3f} | – | context |")
-        r = m2[2] / max(m1[2], 1)
-        ok = r <= 1.05
-        if not ok:
-            misses.append(f"private dirty memory after {last} Home clicks")
-        rows.append(f"| private dirty memory of the tree after {last} Home clicks (vs after {first}) | "
-                    f"{fmt('memory', m2[2])} | {fmt('memory', m1[2])} | {r:.3f} | ≤ 1.05 | "
-                    f"{'yes' if ok else '**NO** (by %.1f %%)' % ((r / 1.05 - 1) * 100)} |")
-        t = growth["times"]
-        ratio_row(f"warm Home, last 20 of {last} clicks (vs first 20)", "warm Home", t[-20:], t[:20], 1.10,
-                  rows, misses)
+        t.growth("Home clicked again and again", growth["marks"])
+        times = growth["times"]
+        t.ratio(f"warm Home, last 20 of {len(times)} clicks (vs first 20)", "warm Home", times[-20:],
+                times[:20], 1.10)
     if about:
-        (p1, d1), (p2, d2) = about["before"], about["after"]
-        ok = p2 - p1 < 1024
-        if not ok:
-            misses.append(f"About/prompt/panel path {about['paths']} times")
-        rows.append(f"| About/prompt/panel path {about['paths']} more times: PSS added | {(p2 - p1) / 1024:+.2f} MiB "
-                    f"(to {fmt('memory', p2)}) | after the first path {fmt('memory', p1)} | – | < 1 MiB | "
-                    f"{'yes' if ok else '**NO**'} |")
-        ok = d2 - d1 < 1024
-        if not ok:
-            misses.append(f"private dirty memory, About/prompt/panel path {about['paths']} times")
-        rows.append(f"| … private dirty memory added | {(d2 - d1) / 1024:+.2f} MiB (to {fmt('memory', d2)}) | "
-                    f"after the first path {fmt('memory', d1)} | – | < 1 MiB | {'yes' if ok else '**NO**'} |")
-    return "\n".join(rows), misses
+        b, a = about["before"], about["after"]
+        for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
+            added = a[key] - b[key]
+            label = f"About/prompt/panel path {about['paths']} more times: {name} added"
+            ok = added < 1024
+            if not ok:
+                t.misses.append(label)
+            t.rows.append(f"| {label} | {added / 1024:+.2f} MiB (to {fmt('memory', a[key])}) | after the first "
+                          f"path {fmt('memory', b[key])} | – | < 1 MiB | {'yes' if ok else '**NO**'} |")
+    return t
 
 
-def samples_text(s, growth):
-    """Every sample, and the warm Home times of the growth run."""
+def samples_text(s, growth, links):
+    """Every sample, and the memory and times of the growth runs."""
     lines = []
     for name, figs in s.items():
         for figure, values in figs.items():
@@ -630,12 +790,160 @@ def samples_text(s, growth):
             else:
                 text = ", ".join(fmt(figure, v) for v in values)
             lines.append(f"- {name}, {figure}: {text}")
+    for what, run in (("browsing run", links), ("Home growth run", growth)):
+        if run:
+            lines.append(f"- ours, {what}, PSS / private dirty memory of the tree: "
+                         + ", ".join(f"after {n}: {fmt('memory', m['pss'])} / {fmt('memory', m['private'])}"
+                                     for n, m in sorted(run["marks"].items())))
+    if links:
+        lines.append("- ours, browsing run, loads reported by each page: "
+                     + ", ".join(f"{SITE_PAGES[p][0]} {n}" for p, n in sorted(links["pages"].items())))
     if growth:
         t = growth["times"]
-        lines.append(f"- ours, warm Home times of the growth run, in tens of clicks (median of each ten): "
+        lines.append(f"- ours, warm Home times of the Home growth run, in tens of clicks (median of each ten): "
                      + ", ".join(f"{statistics.median(t[i:i + 10]):.0f}" for i in range(0, len(t), 10))
                      + " ms")
     return "\n".join(lines)
+
+
+# --- the machine's load while the benchmark runs ------------------------------
+
+def cpu_times():
+    """Busy and total jiffies of each CPU, from /proc/stat."""
+    times = {}
+    with open("/proc/stat") as f:
+        for line in f:
+            if line.startswith("cpu") and line[3].isdigit():
+                fields = line.split()
+                values = [int(v) for v in fields[1:9]]
+                idle = values[3] + values[4]
+                times[int(fields[0][3:])] = (sum(values) - idle, sum(values))
+    return times
+
+
+class LoadWatch:
+    """Reads the 1-minute load average every LOAD_SAMPLE seconds and the
+    CPUs' busy time over the whole run, inside and outside the pinned set."""
+
+    def __init__(self):
+        self.samples = [os.getloadavg()[0]]
+        self.start = cpu_times()
+        self.pinned = set(os.sched_getaffinity(0))
+        self.stop_event = threading.Event()
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        while not self.stop_event.wait(LOAD_SAMPLE):
+            self.samples.append(os.getloadavg()[0])
+
+    def finish(self):
+        self.stop_event.set()
+        self.thread.join()
+        self.samples.append(os.getloadavg()[0])
+        end = cpu_times()
+
+        def busy(cpus):
+            b = sum(end[c][0] - self.start[c][0] for c in cpus)
+            total = sum(end[c][1] - self.start[c][1] for c in cpus)
+            return 100.0 * b / max(total, 1)
+        others = [c for c in end if c not in self.pinned]
+        self.others_busy = busy(others) if others else None
+        self.pinned_busy = busy([c for c in end if c in self.pinned])
+        self.other_count = len(others)
+
+    def summary(self):
+        text = (f"1-minute load average {statistics.median(self.samples):.1f} (median of {len(self.samples)} "
+                f"readings {LOAD_SAMPLE:.0f} s apart; {min(self.samples):.1f}–{max(self.samples):.1f})")
+        if self.others_busy is not None:
+            text += (f"; the {self.other_count} CPUs outside the pinned set {self.others_busy:.0f} % busy, "
+                     f"the pinned ones {self.pinned_busy:.0f} %")
+        return text
+
+    def short(self):
+        text = f"load {statistics.median(self.samples):.1f}"
+        if self.others_busy is not None:
+            text += f", other CPUs {self.others_busy:.0f} % busy"
+        return text
+
+
+# --- charts ---------------------------------------------------------------------
+
+def write_charts(t, growth, links, load, started, out_dir):
+    """The ratios against their targets and the peers', and memory through
+    the growth runs, as SVG (matplotlib); the paths written."""
+    import matplotlib
+    matplotlib.use("Agg")
+    matplotlib.rcParams["svg.hashsalt"] = "quorvil-bench"   # the same run draws the same file
+    matplotlib.rcParams["svg.fonttype"] = "none"
+    import matplotlib.pyplot as plt
+
+    when = f"{started:%Y-%m-%d %H:%M} UTC, {load.short()}"
+    written = []
+
+    ours = [(what, r, target) for what, r, target, peer in t.chart if peer is None]
+    fig, ax = plt.subplots(figsize=(8, 0.45 * len(ours) + 1.6))
+    ys = list(range(len(ours)))[::-1]
+    row = {what: y for y, (what, _, _) in zip(ys, ours)}
+    # the peers' start-up is several times ours: they are drawn at the edge
+    # with their figure, so that ours stay readable
+    edge = min(2.5, max([r for _, r, _ in ours] + [1.2]) + 0.4)
+    for y, (what, r, target) in zip(ys, ours):
+        colour = "#8aa8c8" if target is None else "#4c9a2a" if r <= target else "#c0392b"
+        ax.barh(y, min(r, edge), color=colour, height=0.5)
+        ax.text(0.02, y, f"{r:.2f}", va="center", fontsize=8, color="white", fontweight="bold")
+        if target is not None:
+            ax.plot([target, target], [y - 0.38, y + 0.38], color="black", linewidth=2)
+    markers = {"falkon": ("D", "#7d3c98", 0.3), "surf": ("o", "#d68910", -0.3)}
+    for name, (marker, colour, dy) in markers.items():
+        pts = [(r, row[what] + dy) for what, r, _, peer in t.chart if peer == name and what in row]
+        if not pts:
+            continue
+        ax.scatter([min(r, edge) for r, _ in pts], [y for _, y in pts], marker=marker, color=colour,
+                   zorder=3, s=22, label=f"{name} (vs the same baseline)")
+        for r, y in pts:
+            if r > edge:
+                ax.text(edge - 0.03, y, f"{name} {r:.1f} →", va="center", ha="right", fontsize=7,
+                        color=colour)
+    ax.set_xlim(0, edge)
+    ax.plot([], [], color="black", linewidth=2, label="target (ours ≤)")
+    ax.axvline(1.0, color="grey", linewidth=0.6, linestyle=":")
+    ax.set_yticks(ys)
+    ax.set_yticklabels([what for what, _, _ in ours], fontsize=9)
+    ax.set_xlabel("ratio to the baseline program (median of the runs; lower is better)")
+    ax.set_title(f"Ratios to the baselines: green within target, red over, blue context\n{when}", fontsize=9)
+    ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.14), ncol=3, frameon=False)
+    fig.tight_layout()
+    path = os.path.join(out_dir, "benchmarks-ratios.svg")
+    fig.savefig(path, metadata={"Date": None}, bbox_inches="tight")
+    plt.close(fig)
+    written.append(path)
+
+    runs = [(what, run) for what, run in (("browsing, links followed", links), ("Home clicked", growth)) if run]
+    if runs:
+        fig, ax = plt.subplots(figsize=(8, 4))
+        styles = {"pss": "-", "private": "--"}
+        colours = ["#2e86c1", "#ca6f1e"]
+        for (what, run), colour in zip(runs, colours):
+            marks = sorted(run["marks"])
+            for key, name in (("pss", "PSS"), ("private", "private dirty")):
+                values = [run["marks"][n][key] / 1024 for n in marks]
+                ax.plot(marks, values, styles[key], marker="o", color=colour, label=f"{what}: {name}")
+                ax.annotate(f"{values[-1]:.0f}", (marks[-1], values[-1]), textcoords="offset points",
+                            xytext=(4, 0), fontsize=8, va="center")
+        ax.set_xticks(sorted({n for _, run in runs for n in run["marks"]}))
+        ax.set_xlabel("pages loaded")
+        ax.set_ylabel("MiB, the browser and its engine helpers")
+        ax.set_ylim(bottom=0)
+        ax.set_title(f"Memory through the growth runs (target: the last reading within 5 % of the first)\n{when}",
+                     fontsize=9)
+        ax.legend(fontsize=8, loc="lower left")
+        fig.tight_layout()
+        path = os.path.join(out_dir, "benchmarks-memory.svg")
+        fig.savefig(path, metadata={"Date": None})
+        plt.close(fig)
+        written.append(path)
+    return written
 
 
 def write_doc(text):
@@ -650,15 +958,19 @@ def write_doc(text):
         f.write(doc)
 
 
+def git(*args):
+    return subprocess.run(["git", "-C", ROOT, *args], capture_output=True, text=True).stdout.strip()
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--quick", action="store_true",
-                    help="one round, no warm-up round, a short growth run; docs untouched")
-    ap.add_argument("--runs", type=int, default=9, help="rounds (default 9; 0: the growth run only)")
+                    help="one round, no warm-up round, short growth runs; docs untouched")
+    ap.add_argument("--runs", type=int, default=9, help="rounds (default 9; 0: the growth runs only)")
     ap.add_argument("--no-build", action="store_true", help="use what build-bench holds")
     ap.add_argument("--build-only", action="store_true", help="build build-bench and stop")
-    ap.add_argument("--no-growth", action="store_true", help="leave out the growth run")
-    ap.add_argument("--no-doc", action="store_true", help="do not write docs/benchmarks.md")
+    ap.add_argument("--no-growth", action="store_true", help="leave out the growth runs")
+    ap.add_argument("--no-doc", action="store_true", help="do not write docs/benchmarks.md and its charts")
     ap.add_argument("--browser", help="measure this browser program instead of build-bench's "
                     "(for trying a change in another tree)")
     args = ap.parse_args()
@@ -674,17 +986,20 @@ def main():
             return 0
 
     host = machine()
+    load = LoadWatch()
     started = datetime.datetime.now(datetime.timezone.utc)
     log = LoadLog()
     server = start_server(log)
-    home_url = f"http://127.0.0.1:{server.server_address[1]}/home.html"
+    port = server.server_address[1]
+    home_url = f"http://127.0.0.1:{port}/home.html"
+    site_url = f"http://127.0.0.1:{port}/site/1.html"
     xvfb, display = start_xvfb()
 
     others = {"falkon": ["falkon", "--private-browsing", "--no-remote", "--no-extensions", home_url],
               "surf": ["surf", home_url]}
     others = {name: argv for name, argv in others.items() if shutil.which(argv[0])}
-    figures = ("start-up", "idle memory", "launch-to-page", "memory with the page", "warm Home",
-               "window kept")
+    figures = ("start-up", "idle memory", "idle private memory", "launch-to-page", "memory with the page",
+               "private memory with the page", "first warm Home", "warm Home", "window kept")
     s = {name: {f: [] for f in figures}
          for name in ("ours", "same texts", "ten tabs", "bare view", *others)}
 
@@ -709,7 +1024,7 @@ def main():
                     result.pop("start-up")  # start-up comes from the idle run
                 record(name, result)
 
-    growth = about = None
+    growth = links = about = None
     try:
         if not args.quick and runs:
             print("warm-up round (not counted) ...", flush=True)
@@ -718,32 +1033,44 @@ def main():
             print(f"round {i + 1} of {runs} ...", flush=True)
             one_round(True)
         if not args.no_growth:
-            first, last, paths = (20, 60, 5) if args.quick else (100, 600, 50)
-            print(f"growth run: {last} Home clicks ...", flush=True)
-            growth = run_growth(display, home_url, log, first, last)
+            marks, paths = ((20, 40, 60), 5) if args.quick else ((100, 300, 600), 50)
+            print(f"browsing run: {marks[-1]} pages by their links ...", flush=True)
+            links = run_links(display, log, site_url, marks)
+            print(f"Home growth run: {marks[-1]} Home clicks ...", flush=True)
+            growth = run_growth(display, home_url, log, marks)
             print(f"the About/prompt/panel path {paths + 1} times ...", flush=True)
             about = run_about(display, home_url, paths)
     finally:
         xvfb.terminate()
         xvfb.wait()
         server.shutdown()
+        load.finish()
 
-    text, misses = table(s, growth, about)
+    t = table(s, growth, links, about)
     finished = datetime.datetime.now(datetime.timezone.utc)
     host["load after"] = "%.1f %.1f %.1f" % os.getloadavg()
+    dirty = " (with local changes)" if git("status", "--porcelain", "--untracked-files=no") else ""
     header = (f"Run of {started:%Y-%m-%d %H:%M}–{finished:%H:%M} UTC, {runs} round(s) after a warm-up "
-              f"round, programs alternating within each round; commit "
-              f"{subprocess.run(['git', '-C', ROOT, 'rev-parse', '--short', 'HEAD'], capture_output=True, text=True).stdout.strip()}"
-              f"{' (with local changes)' if subprocess.run(['git', '-C', ROOT, 'status', '--porcelain', '--untracked-files=no'], capture_output=True, text=True).stdout.strip() else ''}.\n\n"
+              f"round, programs alternating within each round; commit {git('rev-parse', '--short', 'HEAD')}"
+              f"{dirty}.\n\n"
               f"Machine: {host['cpus']}, {host['memory']}; {host['system']}; the benchmark and every "
-              f"program it starts pinned to CPUs {host['pinned']}; load average {host['load']} at the "
-              f"start and {host['load after']} at the end.")
-    out = f"{header}\n\n{text}\n\nSamples, in the order taken:\n\n{samples_text(s, growth)}"
+              f"program it starts pinned to CPUs {host['pinned']}.\n\n"
+              f"Load during the run: {load.summary()}; load average {host['load']} at the start and "
+              f"{host['load after']} at the end.")
+    charts = ("![Ratios to the baselines against their targets, with Falkon and surf](benchmarks-ratios.svg)\n\n"
+              "![Memory through the growth runs](benchmarks-memory.svg)")
+    out = f"{header}\n\n{t.text()}\n\n{charts}\n\nSamples, in the order taken:\n\n{samples_text(s, growth, links)}"
     print()
     print(out)
     print()
-    print("MISSES TARGET: " + "; ".join(misses) if misses else "All targets met.")
-    if not args.quick and not args.no_doc:
+    print("MISSES TARGET: " + "; ".join(t.misses) if t.misses else "All targets met.")
+    to_doc = not args.quick and not args.no_doc
+    try:
+        for path in write_charts(t, growth, links, load, started, os.path.dirname(DOC) if to_doc else BUILD):
+            print(f"chart written: {os.path.relpath(path, ROOT)}")
+    except ImportError:
+        print("note: python3-matplotlib is not installed; no charts drawn")
+    if to_doc:
         write_doc(out)
         print(f"table written into {os.path.relpath(DOC, ROOT)}")
     return 0

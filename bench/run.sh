@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 need=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-webengine-dev qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk
-      libx11-dev libxtst-dev xvfb xauth xdotool python3)
+      libx11-dev libxtst-dev xvfb xauth xdotool python3 python3-matplotlib)
 optional=(falkon surf)
 bash scripts/install-packages.sh "${need[@]}"
 bash scripts/install-packages.sh "${optional[@]}" ||
