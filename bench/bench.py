@@ -282,8 +282,10 @@ class Program:
 
     def __init__(self, argv, env, click=None):
         pre = ["-c", f"{click[0]},{click[1]}"] if click else []
+        # the program's own error output is kept to say why it showed no window
+        self.errors = tempfile.TemporaryFile()
         self.helper = subprocess.Popen([XMAPWAIT, *pre, *argv], env=env, stdout=subprocess.PIPE,
-                                       stderr=subprocess.DEVNULL)
+                                       stderr=self.errors)
         # the program's own standard output comes through too (Falkon writes
         # a line there): the helper's report is the line of six numbers
         line, end = [], time.monotonic() + 60
@@ -297,8 +299,10 @@ class Program:
                 break
         if len(line) != 6 or not line[0].isdigit():
             self.helper.kill()
-            self.helper.wait()
-            raise RuntimeError(f"{argv[0]} showed no window")
+            status = self.helper.wait()
+            self.errors.seek(0)
+            said = self.errors.read().decode(errors="replace").strip().splitlines()[-5:]
+            raise RuntimeError(f"{argv[0]} showed no window (status {status}): " + " | ".join(said))
         self.pid, self.window = int(line[0]), line[1]
         self.startup_ms, self.t0 = float(line[2]), float(line[3])
         self.origin = int(line[4]), int(line[5])
