@@ -540,16 +540,17 @@ def run_growth(display, home_url, log, marks):
             prog.stop()
 
 
-def run_links(display, log, site_url, marks):
-    """Memory as the browser follows links through the little site: its
-    home page is the site's first page, Home is clicked once at the window's
-    map, and from there the pages follow their links by themselves. At each
-    mark the page waits, for SETTLE, while the memory is read."""
+def run_links(argv, display, log, site_url, marks, click=None):
+    """Memory as a program follows links through the little site: the
+    browser's home page is the site's first page and Home is clicked once at
+    the window's map (the bare view gets the page at start), and from there
+    the pages follow their links by themselves. At each mark the page waits,
+    for SETTLE, while the memory is read."""
     base = log.count()
     log.hold_at([base + n for n in marks], base + marks[-1])
     try:
         with Run(display, site_url) as run:
-            prog = Program([BROWSER], run.env, click=HOUSE)
+            prog = Program(argv, run.env, click=click)
             try:
                 readings = {}
                 for n in marks:
@@ -697,6 +698,10 @@ class Table:
             for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
                 label = f"{what}: {name} of the tree after {n} (vs after {first})"
                 r = m[key] / max(m1[key], 1)
+                if target is None:
+                    self.rows.append(f"| {label} | {fmt('memory', m[key])} | {fmt('memory', m1[key])} | "
+                                     f"{r:.3f} | – | context |")
+                    continue
                 tgt, verdict = self.verdict(label, r, target)
                 self.rows.append(f"| {label} | {fmt('memory', m[key])} | {fmt('memory', m1[key])} | {r:.3f} | "
                                  f"{tgt} | {verdict} |")
@@ -763,7 +768,12 @@ def table(s, growth, links, about):
             t.ratio(f"{name}: {figure} (context, vs bare view)", figure, s[name][figure], view[figure], None,
                     chart=short, peer=name)
     if links:
-        t.growth("browsing, links followed", links["marks"])
+        t.growth("browsing, links followed", links["ours"]["marks"])
+        t.growth("bare view, the same links (context)", links["bare view"]["marks"], target=None)
+        last = max(links["ours"]["marks"])
+        for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
+            t.ratio(f"browsing: {name} after {last} (vs the bare view after {last})", "memory",
+                    [links["ours"]["marks"][last][key]], [links["bare view"]["marks"][last][key]], None)
     if growth:
         t.growth("Home clicked again and again", growth["marks"])
         times = growth["times"]
@@ -794,14 +804,19 @@ def samples_text(s, growth, links):
             else:
                 text = ", ".join(fmt(figure, v) for v in values)
             lines.append(f"- {name}, {figure}: {text}")
-    for what, run in (("browsing run", links), ("Home growth run", growth)):
+    runs = [("ours, browsing run", (links or {}).get("ours")),
+            ("bare view, browsing run", (links or {}).get("bare view")), ("ours, Home growth run", growth)]
+    for what, run in runs:
         if run:
-            lines.append(f"- ours, {what}, PSS / private dirty memory of the tree: "
+            lines.append(f"- {what}, PSS / private dirty memory of the tree: "
                          + ", ".join(f"after {n}: {fmt('memory', m['pss'])} / {fmt('memory', m['private'])}"
                                      for n, m in sorted(run["marks"].items())))
     if links:
         lines.append("- ours, browsing run, loads reported by each page: "
-                     + ", ".join(f"{SITE_PAGES[p][0]} {n}" for p, n in sorted(links["pages"].items())))
+                     + ", ".join(f"{SITE_PAGES[p][0]} {n}" for p, n in sorted(links["ours"]["pages"].items()))
+                     + "; the bare view's: "
+                     + ", ".join(f"{SITE_PAGES[p][0]} {n}"
+                                 for p, n in sorted(links["bare view"]["pages"].items())))
     if growth:
         t = growth["times"]
         lines.append(f"- ours, warm Home times of the Home growth run, in tens of clicks (median of each ten): "
@@ -923,11 +938,13 @@ def write_charts(t, growth, links, load, started, out_dir):
     plt.close(fig)
     written.append(path)
 
-    runs = [(what, run) for what, run in (("browsing, links followed", links), ("Home clicked", growth)) if run]
+    runs = [(what, run) for what, run in (("ours, links followed", (links or {}).get("ours")),
+                                          ("bare view, the same links", (links or {}).get("bare view")),
+                                          ("ours, Home clicked", growth)) if run]
     if runs:
         fig, ax = plt.subplots(figsize=(8, 4))
         styles = {"pss": "-", "private": "--"}
-        colours = ["#2e86c1", "#ca6f1e"]
+        colours = ["#2e86c1", "#7f8c8d", "#ca6f1e"]
         for (what, run), colour in zip(runs, colours):
             marks = sorted(run["marks"])
             for key, name in (("pss", "PSS"), ("private", "private dirty")):
@@ -1039,7 +1056,9 @@ def main():
         if not args.no_growth:
             marks, paths = ((20, 40, 60), 5) if args.quick else ((100, 300, 600), 50)
             print(f"browsing run: {marks[-1]} pages by their links ...", flush=True)
-            links = run_links(display, log, site_url, marks)
+            links = {"ours": run_links([BROWSER], display, log, site_url, marks, click=HOUSE)}
+            print("the bare view through the same links ...", flush=True)
+            links["bare view"] = run_links([BARE_WEBVIEW, site_url], display, log, site_url, marks)
             print(f"Home growth run: {marks[-1]} Home clicks ...", flush=True)
             growth = run_growth(display, home_url, log, marks)
             print(f"the About/prompt/panel path {paths + 1} times ...", flush=True)
