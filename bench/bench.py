@@ -958,10 +958,10 @@ def write_charts(t, growth, links, load, started, out_dir):
         ax.set_ylim(bottom=0)
         ax.set_title(f"Memory through the growth runs (target: the last reading within 5 % of the first)\n{when}",
                      fontsize=9)
-        ax.legend(fontsize=8, loc="lower left")
+        ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=3, frameon=False)
         fig.tight_layout()
         path = os.path.join(out_dir, "benchmarks-memory.svg")
-        fig.savefig(path, metadata={"Date": None})
+        fig.savefig(path, metadata={"Date": None}, bbox_inches="tight")
         plt.close(fig)
         written.append(path)
     return written
