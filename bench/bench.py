@@ -900,6 +900,15 @@ def write_charts(t, growth, links, load, started, out_dir):
     when = f"{started:%Y-%m-%d %H:%M} UTC, {load.short()}"
     written = []
 
+    def finish(fig, ax, name, legend_at):
+        """The legend below the plot, clear of the data, and the file written."""
+        ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, legend_at), ncol=3, frameon=False)
+        fig.tight_layout()
+        path = os.path.join(out_dir, name)
+        fig.savefig(path, metadata={"Date": None}, bbox_inches="tight")
+        plt.close(fig)
+        written.append(path)
+
     ours = [(what, r, target) for what, r, target, peer in t.chart if peer is None]
     fig, ax = plt.subplots(figsize=(8, 0.45 * len(ours) + 1.6))
     ys = list(range(len(ours)))[::-1]
@@ -931,12 +940,7 @@ def write_charts(t, growth, links, load, started, out_dir):
     ax.set_yticklabels([what for what, _, _ in ours], fontsize=9)
     ax.set_xlabel("ratio to the baseline program (median of the runs; lower is better)")
     ax.set_title(f"Ratios to the baselines: green within target, red over, blue context\n{when}", fontsize=9)
-    ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.14), ncol=3, frameon=False)
-    fig.tight_layout()
-    path = os.path.join(out_dir, "benchmarks-ratios.svg")
-    fig.savefig(path, metadata={"Date": None}, bbox_inches="tight")
-    plt.close(fig)
-    written.append(path)
+    finish(fig, ax, "benchmarks-ratios.svg", -0.14)
 
     runs = [(what, run) for what, run in (("ours, links followed", (links or {}).get("ours")),
                                           ("bare view, the same links", (links or {}).get("bare view")),
@@ -958,12 +962,7 @@ def write_charts(t, growth, links, load, started, out_dir):
         ax.set_ylim(bottom=0)
         ax.set_title(f"Memory through the growth runs (target: the last reading within 5 % of the first)\n{when}",
                      fontsize=9)
-        ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.16), ncol=3, frameon=False)
-        fig.tight_layout()
-        path = os.path.join(out_dir, "benchmarks-memory.svg")
-        fig.savefig(path, metadata={"Date": None}, bbox_inches="tight")
-        plt.close(fig)
-        written.append(path)
+        finish(fig, ax, "benchmarks-memory.svg", -0.16)
     return written
 
 
