@@ -2,6 +2,7 @@
 
 #include "browserpolicy.h"
 #include "browsersettings.h"
+#include "core/appidentity.h"
 #include "engine/browserengine.h"
 #include "homepage.h"
 
@@ -49,6 +50,7 @@ EngineSettings currentEngineSettings()
     settings.downloads = policy.allowsDownloads();
     settings.singleSignOnHosts = policy.singleSignOnHosts();
     settings.downloadFolder = BrowserSettings::downloadFolder();
+    settings.programName = AppIdentity::title();
     return settings;
 }
 

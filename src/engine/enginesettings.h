@@ -19,6 +19,9 @@ struct EngineSettings
     // Hosts for which the engine may sign in with the desktop's Kerberos
     // (Negotiate) credentials; empty for none.
     QStringList singleSignOnHosts;
+    // The program's name, as the windows the engine opens on their own
+    // (full screen) are titled.
+    QString programName;
 };
 
 using EngineSettingsSource = std::function<EngineSettings()>;

@@ -1,6 +1,7 @@
 #include "fullscreenpolicy.h"
 
 #include "viewframe.h"
+#include "webpage.h"
 
 #include <QShortcut>
 #include <QWebEngineFullScreenRequest>
@@ -35,6 +36,7 @@ void FullScreenPolicy::handle(QWebEngineFullScreenRequest request)
         connect(m_paneWhileFullScreen, &QObject::destroyed, m_view, &QObject::deleteLater,
                 Qt::UniqueConnection);
         m_view->setParent(nullptr);
+        m_view->setWindowTitle(static_cast<WebPage *>(m_view->page())->settings().programName);
         m_leave->setEnabled(true);
         m_view->showFullScreen();
         return;

@@ -2,25 +2,10 @@
 
 #include "localfilepolicy.h"
 
-#include <QWebEngineNewWindowRequest>
-
 NavigationPolicy::NavigationPolicy(QWebEnginePage *page)
     : QObject(page)
     , m_page(page)
-{
-    // A program page, which web content may not open, goes to a page that
-    // is thrown away at once.
-    connect(page, &QWebEnginePage::newWindowRequested, this,
-            [page](QWebEngineNewWindowRequest &request) {
-                if (!isProgramScheme(request.requestedUrl())) {
-                    request.openIn(page);
-                    return;
-                }
-                auto *discarded = new QWebEnginePage(page->profile(), page);
-                request.openIn(discarded);
-                discarded->deleteLater();
-            });
-}
+{ }
 
 bool NavigationPolicy::isProgramScheme(const QUrl &url)
 {

@@ -7,8 +7,7 @@
 // Where a page may go. Web content never opens the program's own pages (the
 // built-in start page and the pages the program shows from its own text,
 // such as the error page); only the program does, by announcing the
-// navigation first. A pane is a single page: what a page opens in a new
-// window or tab replaces it in the same pane.
+// navigation first.
 class NavigationPolicy : public QObject
 {
     Q_OBJECT

@@ -1,11 +1,18 @@
 #include "webengineview.h"
 
+#include "contextmenu.h"
 #include "dialogpolicy.h"
 #include "downloadnotice.h"
 #include "downloadsaver.h"
+#include "findbar.h"
 #include "fullscreenpolicy.h"
 #include "hungpagewatchdog.h"
+#include "linkstatus.h"
+#include "loadprogress.h"
 #include "navigationpolicy.h"
+#include "pagekeys.h"
+#include "pagezoom.h"
+#include "popuppolicy.h"
 #include "printpolicy.h"
 #include "rendererdeathnotice.h"
 #include "viewframe.h"
@@ -25,6 +32,12 @@ WebEngineView::WebEngineView(QWebEngineProfile *profile, EngineSettingsSource se
     new RendererDeathNotice(m_watchdog.get(), this);
     new PrintPolicy(this);
     new DownloadSaver(m_page, this, m_frame);
+    new PopupPolicy(this);
+    new LoadProgress(this);
+    new LinkStatus(this);
+    new ContextMenu(this);
+    m_find = new FindBar(this, m_frame);
+    new PageKeys(m_frame, {this, m_find, new PageZoom(this)});
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (m_handlers.loadFinished)
             m_handlers.loadFinished(ok);
@@ -61,6 +74,7 @@ void WebEngineView::showHtml(const QString &html)
 void WebEngineView::goTo(Destination destination)
 {
     m_pending = std::move(destination);
+    m_find->close();
     m_watchdog->request();
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 class DownloadNotice;
+class FindBar;
 class ViewFrame;
 class HungPageWatchdog;
 class QWebEngineProfile;
@@ -47,4 +48,5 @@ private:
     std::unique_ptr<HungPageWatchdog> m_watchdog;
     std::optional<Destination> m_pending;
     DownloadNotice *m_notice = nullptr;
+    FindBar *m_find;
 };

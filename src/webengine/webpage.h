@@ -21,6 +21,7 @@ public:
 
     // The browser component's settings and policy, as they are now.
     EngineSettings settings() const { return m_settings(); }
+    EngineSettingsSource settingsSource() const { return m_settings; }
 
     NavigationPolicy *navigation() const { return m_navigation; }
     DialogPolicy *dialogs() const { return m_dialogs; }

@@ -106,8 +106,8 @@ private slots:
     void showsErrorPageForUnusableValue_data();
     void showsErrorPageForUnusableValue();
     void homeAgainWhileLoading();
-    void newWindowStaysInPane_data();
-    void newWindowStaysInPane();
+    void newWindowWithoutClickOpensNothing_data();
+    void newWindowWithoutClickOpensNothing();
     void survivesKilledRenderer();
     void keepsProfileInDataDirectory();
 
@@ -271,7 +271,7 @@ void TestBrowserPane::homeAgainWhileLoading()
     QCOMPARE(engineViewCount(), 1);
 }
 
-void TestBrowserPane::newWindowStaysInPane_data()
+void TestBrowserPane::newWindowWithoutClickOpensNothing_data()
 {
     QTest::addColumn<QByteArray>("html");
     QTest::newRow("window.open") << QByteArrayLiteral(
@@ -281,7 +281,7 @@ void TestBrowserPane::newWindowStaysInPane_data()
         "<script>document.getElementById('a').click();</script></body></html>");
 }
 
-void TestBrowserPane::newWindowStaysInPane()
+void TestBrowserPane::newWindowWithoutClickOpensNothing()
 {
     QFETCH(QByteArray, html);
 
@@ -291,10 +291,12 @@ void TestBrowserPane::newWindowStaysInPane()
     BrowserPane &pane = shown.pane();
     const int viewsBefore = engineViewCount();
     const int windowsBefore = QApplication::topLevelWidgets().size();
-    pane.GoHome();
+    QVERIFY(shown.goHomeAndWait());
 
-    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_second), engineTimeout);
-    QTRY_COMPARE_WITH_TIMEOUT(pageTitle(pane), QStringLiteral("Second"), engineTimeout);
+    // A page opens windows only from the user's click, and never in place
+    // of itself.
+    QTest::qWait(1000);
+    QCOMPARE(pane.url(), QUrl::fromLocalFile(opener));
     QCOMPARE(engineViewCount(), viewsBefore + 1);
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
 }

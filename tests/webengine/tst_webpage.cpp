@@ -528,6 +528,7 @@ void TestWebPage::fullScreen()
     QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("full"), 10000);
     QVERIFY(view->isWindow());
     QVERIFY(view->isFullScreen());
+    QCOMPARE(view->windowTitle(), QStringLiteral("Quorvil浏览器"));
     QTRY_COMPARE(view->size(), view->screen()->size());
 
     if (escape)

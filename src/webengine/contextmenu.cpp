@@ -1,0 +1,27 @@
+#include "contextmenu.h"
+
+#include <QMenu>
+#include <QWebEngineView>
+
+ContextMenu::ContextMenu(QWebEngineView *view)
+    : QObject(view)
+    , m_view(view)
+{
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            &ContextMenu::handleContextMenuRequested);
+}
+
+void ContextMenu::handleContextMenuRequested(const QPoint &position)
+{
+    QWebEnginePage *page = m_view->page();
+    QMenu *menu = m_view->createStandardContextMenu();
+    menu->setObjectName(QStringLiteral("pageContextMenu"));
+    // A pane has no tabs; a link opens in a new window instead.
+    menu->removeAction(page->action(QWebEnginePage::OpenLinkInNewTab));
+    menu->addSeparator();
+    QAction *print = menu->addAction(QStringLiteral("打印…"));
+    print->setObjectName(QStringLiteral("print"));
+    connect(print, &QAction::triggered, page, [page] { emit page->printRequested(); });
+    menu->popup(m_view->mapToGlobal(position));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "enginepane.h"
+
+#include <QList>
+#include <QPoint>
+
+class QWebEngineView;
+
+constexpr int engineTimeout = 30000;
+
+// Points Home at home, clicks it and waits until the page has the title.
+[[nodiscard]] bool goHomeAndWaitFor(PaneWindow &window, const QString &home, const QString &title);
+
+// Clicks the page at position as a user does, so that what the click runs
+// counts as the user's own; false when the page never took input.
+[[nodiscard]] bool clickAt(QWebEngineView *view, QPoint position,
+                           Qt::MouseButton button = Qt::LeftButton);
+
+// The pop-up windows that are open.
+QList<QWidget *> popupWindows();
