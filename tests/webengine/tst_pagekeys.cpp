@@ -25,8 +25,8 @@ struct Press
 };
 
 // Sends the presses to the pane's page, or with outside to a text box of
-// the window beside the pane.
-void press(PaneWindow &w, const QList<Press> &presses, bool outside)
+// the window beside the pane; false when the focus could not go there.
+bool press(PaneWindow &w, const QList<Press> &presses, bool outside)
 {
     QWidget *target = viewOf(*w.pane)->focusProxy();
     if (outside) {
@@ -35,13 +35,20 @@ void press(PaneWindow &w, const QList<Press> &presses, bool outside)
         box->show();
         target = box;
     }
+    // Keys reach the window that is active; a dialog may have taken that.
+    w.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w.window))
+        return false;
     target->setFocus();
+    if (QApplication::focusWidget() != target)
+        return false;
     for (const Press &p : presses) {
         for (int i = 0; i < p.times; ++i)
             QTest::keyClick(target, p.key, p.modifiers);
     }
     if (outside)
         delete target;
+    return true;
 }
 
 void wheel(QWidget *target, int delta, int times)
@@ -179,12 +186,12 @@ void TestPageKeys::pageKeys()
     QSignalSpy printed(pageOf(*w.pane), &QWebEnginePage::printRequested);
     if (presses.size() > 1 && !outside) {
         // Forward only once back has been.
-        press(w, {presses.constFirst()}, false);
+        QVERIFY(press(w, {presses.constFirst()}, false));
         QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("first back_forward"),
                                   engineTimeout);
         presses.removeFirst();
     }
-    press(w, presses, outside);
+    QVERIFY(press(w, presses, outside));
     if (title == QLatin1String("second navigate"))
         QTest::qWait(1000);
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), title, engineTimeout);
@@ -206,7 +213,7 @@ void TestPageKeys::escapeStopsLoad()
     QTest::qWait(500);
     QVERIFY(pageOf(*w.pane)->isLoading());
     QSignalSpy finished(viewOf(*w.pane), &QWebEngineView::loadFinished);
-    press(w, {{Qt::Key_Escape, {}}}, false);
+    QVERIFY(press(w, {{Qt::Key_Escape, {}}}, false));
     QTRY_VERIFY_WITH_TIMEOUT(!pageOf(*w.pane)->isLoading(), 3000);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3000);
     QCOMPARE(finished.constFirst().constFirst().toBool(), false);
@@ -251,7 +258,7 @@ void TestPageKeys::zoom()
         wheel(view->focusProxy(), wheelDelta > 0 ? 120 : -120, std::abs(wheelDelta) / 120);
     if (outside)
         QTRY_COMPARE_WITH_TIMEOUT(shownLevel(w), QString(), 5000);
-    press(w, presses, outside);
+    QVERIFY(press(w, presses, outside));
     QCOMPARE(qRound(view->zoomFactor() * 100), percent);
     QCOMPARE(shownLevel(w), outside ? QString() : QStringLiteral("缩放：%1%").arg(percent));
     // Only for a moment; one row waits for it to go.
@@ -266,7 +273,8 @@ void TestPageKeys::zoomHoldsPerHost()
     PaneWindow w;
     QVERIFY(openPage(w, "/first.html"));
     QWebEngineView *view = viewOf(*w.pane);
-    press(w, {{Qt::Key_0, Qt::ControlModifier}, {Qt::Key_Plus, Qt::ControlModifier, 3}}, false);
+    QVERIFY(press(w, {{Qt::Key_0, Qt::ControlModifier}, {Qt::Key_Plus, Qt::ControlModifier, 3}},
+                  false));
     QCOMPARE(qRound(view->zoomFactor() * 100), 150);
 
     QUrl other = m_server.url(QStringLiteral("/second.html"));
@@ -274,7 +282,7 @@ void TestPageKeys::zoomHoldsPerHost()
     view->load(other);
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("second navigate"), engineTimeout);
     QCOMPARE(qRound(view->zoomFactor() * 100), 100);
-    press(w, {{Qt::Key_Minus, Qt::ControlModifier}}, false);
+    QVERIFY(press(w, {{Qt::Key_Minus, Qt::ControlModifier}}, false));
 
     // Back on the first host, in a new view.
     PaneWindow again;
