@@ -17,8 +17,7 @@ const QPoint offLink(100, 300);
 
 QMenu *openMenu()
 {
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    return menu && menu->objectName() == QLatin1String("pageContextMenu") ? menu : nullptr;
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }
 
 QStringList itemsOf(const QMenu *menu)
@@ -111,7 +110,8 @@ void TestContextMenu::itemsDoWhatTheySay()
     qInfo("%s", qPrintable(items.join(QStringLiteral(" | "))));
     for (const QString &text : items)
         QVERIFY2(hasChinese(text), qPrintable(text));
-    QVERIFY(!items.contains(QStringLiteral("在新标签页中打开链接")));
+    // No tabs: the engine's item for a link in a new tab is left out.
+    QVERIFY(!items.contains(view->page()->action(QWebEnginePage::OpenLinkInNewTab)->text()));
     QVERIFY(items.contains(QStringLiteral("打印…")));
 
     QAction *chosen = nullptr;

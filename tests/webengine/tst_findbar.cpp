@@ -44,7 +44,7 @@ class TestFindBar : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    void findsinPage();
+    void findsInPage();
     void homeClosesIt();
 
 private:
@@ -71,7 +71,7 @@ void TestFindBar::cleanup()
 
 // Ctrl+F, typing, next and previous by button, Enter and F3, match case,
 // no match, and Escape, which closes the bar and takes the marks away.
-void TestFindBar::findsinPage()
+void TestFindBar::findsInPage()
 {
     PaneWindow w;
     QVERIFY(goHomeAndWaitFor(w, m_server.url(QStringLiteral("/fruit.html")).toString(),
