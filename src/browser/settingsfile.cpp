@@ -24,6 +24,16 @@ bool isLineBreak(char c)
     return c == '\n' || c == '\r';
 }
 
+// The length of the line break at text[i]: CRLF and LFCR count as one, as a
+// lone CR or LF does; 0 when there is none.
+qsizetype lineBreakAt(QByteArrayView text, qsizetype i)
+{
+    if (i >= text.size() || !isLineBreak(text.at(i)))
+        return 0;
+    return i + 1 < text.size() && isLineBreak(text.at(i + 1)) && text.at(i + 1) != text.at(i) ? 2
+                                                                                              : 1;
+}
+
 // The value of a hexadecimal digit, or -1.
 int hexDigit(char c)
 {
@@ -69,6 +79,11 @@ QString unescapedValue(QByteArrayView text)
         }
         if (++i >= text.size())
             break;
+        if (const qsizetype lineBreak = lineBreakAt(text, i)) {
+            i += lineBreak; // the value goes on on the next line
+            chopLimit = result.size();
+            continue;
+        }
         const char e = text.at(i++);
         static const char escapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
                                           {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
@@ -78,18 +93,18 @@ QString unescapedValue(QByteArrayView text)
         if (escape != std::end(escapes)) {
             result += QLatin1Char((*escape)[1]);
         } else if (e == 'x') {
-            char16_t code = 0;
-            while (i < text.size() && hexDigit(text.at(i)) >= 0)
-                code = char16_t(code * 16 + hexDigit(text.at(i++)));
-            result += QChar(code);
+            // A bare \x, with no digit, stands for nothing.
+            if (i < text.size() && hexDigit(text.at(i)) >= 0) {
+                char16_t code = 0;
+                while (i < text.size() && hexDigit(text.at(i)) >= 0)
+                    code = char16_t(code * 16 + hexDigit(text.at(i++)));
+                result += QChar(code);
+            }
         } else if (e >= '0' && e <= '7') {
             char16_t code = char16_t(e - '0');
             while (i < text.size() && text.at(i) >= '0' && text.at(i) <= '7')
                 code = char16_t(code * 8 + (text.at(i++) - '0'));
             result += QChar(code);
-        } else if (isLineBreak(e) && i < text.size() && isLineBreak(text.at(i))
-                   && text.at(i) != e) {
-            ++i; // \r\n or \n\r after the backslash: one line break
         }
         chopLimit = result.size();
     }
@@ -265,7 +280,7 @@ std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const Q
             else if (c == '"')
                 inQuotes = !inQuotes;
             else if (c == '\\' && i + 1 < data.size())
-                ++i;
+                i += qMax<qsizetype>(lineBreakAt(data, i + 1), 1);
             else if ((isLineBreak(c) || c == ';') && !inQuotes)
                 break;
         }

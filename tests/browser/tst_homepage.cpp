@@ -165,10 +165,25 @@ void TestHomePage::readsSettingsFile_data()
         << QByteArrayLiteral("  HomePage  =  x y  \n") << QStringLiteral("x y");
     QTest::newRow("comments") << QByteArrayLiteral(";HomePage=a\n#HomePage=b\nHomePage=c ; d\n")
                               << QStringLiteral("c");
+    // A quote in a comment opens nothing.
+    QTest::newRow("quote in a # comment")
+        << QByteArrayLiteral("# say \"hi\nHomePage=y\n") << QStringLiteral("y");
     QTest::newRow("last one wins")
         << QByteArrayLiteral("HomePage=a\n[General]\nHomePage=b\n") << QStringLiteral("b");
     QTest::newRow("escapes and continued line")
         << QByteArrayLiteral("HomePage=a\\\\b\\\"c\\x41\\\nd\n") << QStringLiteral("a\\b\"cAd");
+    QTest::newRow("bare \\x stands for nothing")
+        << QByteArrayLiteral("HomePage=a\\xg\\x\n") << QStringLiteral("ag");
+    // Every kind of line end, a continued line included, as QSettings reads it.
+    QTest::newRow("CRLF continued line")
+        << QByteArrayLiteral("HomePage=http://a.test/\\\r\nHomePage=http://evil/\r\n")
+        << QStringLiteral("http://a.test/HomePage=http://evil/");
+    QTest::newRow("lone CR continued line")
+        << QByteArrayLiteral("[General]\rHomePage=http://a.test/in\\\rdex.html\rOther=1\r")
+        << QStringLiteral("http://a.test/index.html");
+    QTest::newRow("LFCR continued line")
+        << QByteArrayLiteral("HomePage=a\\\n\rb\n\rOther=\\\r\nHomePage=c\n")
+        << QStringLiteral("ab");
     // Text beginning with '@' is what the user wrote, not a typed value.
     QTest::newRow("@Rect") << QByteArrayLiteral("HomePage=@Rect(1 2 3 4)\n")
                            << QStringLiteral("@Rect(1 2 3 4)");
