@@ -12,7 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-30}"
-targets=(${FUZZ_TARGETS:-numberatstart regfile})
+targets=(${FUZZ_TARGETS:-numberatstart regfile settingsfile})
 
 bash "$root/scripts/install-packages.sh" clang-14 libclang-rt-14-dev
 generator=()

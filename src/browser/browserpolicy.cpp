@@ -1,7 +1,8 @@
 #include "browserpolicy.h"
 
 #include "homepage.h"
-#include "settingsfile.h"
+
+#include "browser/settings/settingsfile.h"
 
 #include <QRegularExpression>
 #include <QUrl>

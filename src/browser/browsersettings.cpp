@@ -1,7 +1,8 @@
 #include "browsersettings.h"
 
 #include "homepage.h"
-#include "settingsfile.h"
+
+#include "browser/settings/settingsfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,8 @@
 #include "homepage.h"
 
 #include "browserpolicy.h"
-#include "settingsfile.h"
+
+#include "browser/settings/settingsfile.h"
 
 #include "pages/pagetemplate.h"
 

@@ -1,6 +1,6 @@
 #include "settingswriter.h"
 
-#include "browser/settingsfile.h"
+#include "browser/settings/settingsfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "browser/browserpolicy.h"
 #include "browser/homepage.h"
-#include "browser/settingsfile.h"
+#include "browser/settings/settingsfile.h"
 
 #include "testmain.h"
 #include "writefile.h"

@@ -1,5 +1,5 @@
 #include "browser/homepage.h"
-#include "browser/settingsfile.h"
+#include "browser/settings/settingsfile.h"
 #include "options/settingswriter.h"
 
 #include "testmain.h"

@@ -1,6 +1,6 @@
 #include "browser/browsersettings.h"
 #include "browser/homepage.h"
-#include "browser/settingsfile.h"
+#include "browser/settings/settingsfile.h"
 #include "options/optionsdialog.h"
 
 #include "scriptedmsgbox.h"
