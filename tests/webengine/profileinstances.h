@@ -94,6 +94,8 @@ public:
             && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
+    qint64 pid() const { return m_process.processId(); }
+
     void kill()
     {
         m_process.kill();

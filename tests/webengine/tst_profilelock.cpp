@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -28,6 +29,8 @@ private slots:
     void lockOfDeadInstanceIsTakenOver();
     void unwritableFolderUsesMemory_data();
     void unwritableFolderUsesMemory();
+    void lockFileLeftInFolder_data();
+    void lockFileLeftInFolder();
 
 private:
     QTemporaryDir m_root;
@@ -119,6 +122,83 @@ void TestProfileLock::unwritableFolderUsesMemory()
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains(said), qPrintable(lines.first()));
     QVERIFY(lines.first().contains(QStringLiteral("只保存在内存中")));
+}
+
+// What a crash or a power loss can leave: a lock file with no readable holder
+// is taken over once it is older than an instance needs to write it; one that
+// names a live holder is kept however old; a link is never followed.
+void TestProfileLock::lockFileLeftInFolder_data()
+{
+    QTest::addColumn<QByteArray>("lock"); // "live": written by this test, which is alive
+    QTest::addColumn<int>("age"); // seconds
+    QTest::addColumn<bool>("symlink");
+    QTest::addColumn<QString>("said"); // empty: the lock is taken over
+
+    QTest::newRow("empty, a minute old") << QByteArray("") << 60 << false << QString();
+    QTest::newRow("no process id, a minute old")
+        << QByteArray("not a pid\n\n\n") << 60 << false << QString();
+    QTest::newRow("empty, just written")
+        << QByteArray("") << 0 << false << QStringLiteral("无法读取网站数据文件夹的锁文件");
+    QTest::newRow("live holder, a minute old")
+        << QByteArray("live") << 60 << false
+        << QStringLiteral("正由另一个实例（进程 %1）使用").arg(QCoreApplication::applicationPid());
+    QTest::newRow("symlink to an old empty file")
+        << QByteArray("") << 60 << true << QStringLiteral("是一个符号链接");
+}
+
+void TestProfileLock::lockFileLeftInFolder()
+{
+    QFETCH(QByteArray, lock);
+    QFETCH(int, age);
+    QFETCH(bool, symlink);
+    QFETCH(QString, said);
+
+    const QString data =
+        m_root.filePath(QStringLiteral("data-left-%1").arg(QTest::currentDataTag()));
+    const QString lockPath = data + QStringLiteral("/quorvil/quorvil.lock");
+    const QString target = symlink ? m_root.filePath(QStringLiteral("lock-target")) : lockPath;
+    if (lock == "live") {
+        // A holder whose file lock did not take, as on a file system without
+        // one: only its process id, which is this test's, keeps the lock.
+        QVERIFY(QDir().mkpath(QFileInfo(lockPath).path()));
+        QLockFile own(lockPath);
+        QVERIFY(own.tryLock(0));
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        lock = file.readAll();
+        file.close();
+        own.unlock();
+    }
+    QVERIFY(writeFile(target, lock));
+    if (symlink)
+        QVERIFY(QDir().mkpath(QFileInfo(lockPath).path()) && QFile::link(target, lockPath));
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-age),
+                                 QFileDevice::FileModificationTime));
+    }
+
+    Instance instance(m_root.path(), data, QStringLiteral("left"), m_page, QStringLiteral("l"), 2);
+    QCOMPARE(instance.pageKeys(), keys(QStringLiteral("l"), 2));
+    QFile now(target);
+    QVERIFY(now.open(QIODevice::ReadOnly));
+    const QByteArray held = now.readAll();
+    now.close();
+    const qint64 pid = instance.pid();
+    QVERIFY(instance.quit());
+    const QStringList lines = instance.ownErrorLines();
+    if (said.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+        QCOMPARE(held.split('\n').first(), QByteArray::number(pid));
+        QVERIFY2(!QFile::exists(lockPath), "the lock was not given back at the end");
+    } else {
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(said), qPrintable(lines.first()));
+        QVERIFY(lines.first().contains(QStringLiteral("只保存在内存中")));
+        QCOMPARE(held, lock);
+        QCOMPARE(QFileInfo(lockPath).isSymLink(), symlink);
+    }
 }
 
 QUORVIL_TEST_MAIN(TestProfileLock)
