@@ -43,6 +43,8 @@ private slots:
     void readsOnlyRegularFilesOfBoundedSize();
     void looksInSystemFilesAfterUsers_data();
     void looksInSystemFilesAfterUsers();
+    void systemFoldersAreAbsolute_data();
+    void systemFoldersAreAbsolute();
     void errorPageNamesSettingAndEscapedValue();
     void errorPageShowsStartOfLongValue_data();
     void errorPageShowsStartOfLongValue();
@@ -261,6 +263,9 @@ void TestHomePage::readsOnlyRegularFilesOfBoundedSize_data()
     QTest::newRow("mode 000") << "mode000" << int(S::Unreadable)
                               << QStringLiteral("无法读取这个文件：没有读取权限");
     QTest::newRow("parent is a file") << "underfile" << int(S::Missing) << QString();
+    // A file of the kernel's: size 0 to stat(), megabytes to read().
+    QTest::newRow("reports size 0, holds more")
+        << "link:/proc/kallsyms" << int(S::TooLarge) << QStringLiteral("文件过大");
 }
 
 void TestHomePage::readsOnlyRegularFilesOfBoundedSize()
@@ -374,6 +379,33 @@ void TestHomePage::looksInSystemFilesAfterUsers()
         QVERIFY(page.errorPageHtml().contains(expectedSource.toHtmlEscaped()));
 }
 
+void TestHomePage::systemFoldersAreAbsolute_data()
+{
+    QTest::addColumn<QByteArray>("dirs"); // null: XDG_CONFIG_DIRS unset
+    QTest::addColumn<QStringList>("system");
+
+    QTest::newRow("unset") << QByteArray() << QStringList{QStringLiteral("/etc/xdg")};
+    // Entries relative to the working directory are no system folders.
+    QTest::newRow("relative entries")
+        << ("rel:" + m_systemA.toUtf8() + ":./x:" + m_systemA.toUtf8() + "/")
+        << QStringList{m_systemA};
+}
+
+void TestHomePage::systemFoldersAreAbsolute()
+{
+    QFETCH(QByteArray, dirs);
+    QFETCH(QStringList, system);
+
+    if (dirs.isNull())
+        qunsetenv("XDG_CONFIG_DIRS");
+    else
+        qputenv("XDG_CONFIG_DIRS", dirs);
+    QStringList files{HomePage::settingsFile()};
+    for (const QString &dir : system)
+        files.append(systemFile(dir));
+    QCOMPARE(HomePage::settingsFiles(), files);
+}
+
 void TestHomePage::errorPageNamesSettingAndEscapedValue()
 {
     const QString value = QStringLiteral("<script>alert(\"x\")</script>&amp;");
@@ -417,7 +449,9 @@ void TestHomePage::errorPageShowsStartOfLongValue()
     QVERIFY(html.contains(QStringLiteral("<title>无法打开主页：") + shown.toHtmlEscaped()
                           + QStringLiteral("</title>")));
     QVERIFY(html.contains(u'>' + shown.toHtmlEscaped() + QStringLiteral("</pre>")));
-    QCOMPARE(html.contains(QStringLiteral("共有 %1 个字符").arg(length)), length > 0);
+    QCOMPARE(html.contains(QStringLiteral("<p id=\"length\">")), length > 0);
+    if (length > 0)
+        QVERIFY(html.contains(QStringLiteral("共有 %1 个字符").arg(length)));
     QVERIFY2(html.size() < 10000, qPrintable(QString::number(html.size())));
 }
 
