@@ -21,7 +21,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int engineTimeout = 30000;
+// The engine's first start may be slow on a busy machine; once it runs, a
+// local page shows in well under a second, so a fault fails in seconds.
+constexpr int engineStartTimeout = 60000;
+constexpr int engineTimeout = 10000;
 
 QWebEngineView *engineView(const BrowserPane &pane)
 {
@@ -65,6 +68,11 @@ void TestHomeSettings::initTestCase()
     qputenv("XDG_CONFIG_DIRS", m_system.toUtf8());
     m_page = m_dir.filePath(QStringLiteral("system.html"));
     QVERIFY(writeFile(m_page, "<html><head><title>System</title></head></html>"));
+
+    BrowserPane pane;
+    pane.show();
+    pane.GoHome();
+    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), HomePage::startPage(), engineStartTimeout);
 }
 
 void TestHomeSettings::init()
@@ -150,12 +158,11 @@ void TestHomeSettings::showsWhatIsWrong()
     pane.resize(400, 300);
     pane.show();
     QSignalSpy loaded(&pane, &BrowserPane::loadFinished);
-    {
-        // Reading a FIFO the wrong way blocks here until the watchdog frees it.
-        const FifoWatchdog watchdog(path, 3s);
-        pane.GoHome();
-        QVERIFY2(!watchdog.fired(), "Home waited on the FIFO");
-    }
+    // Reading a FIFO the wrong way blocks until the watchdog frees it, at Home
+    // or at any later read while the page loads.
+    const FifoWatchdog watchdog(path, 3s);
+    pane.GoHome();
+    QVERIFY2(!watchdog.fired(), "Home waited on the FIFO");
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), engineTimeout);
     QCOMPARE(loaded.last().at(0).toBool(), true);
     QWebEngineView *view = engineView(pane);
@@ -164,6 +171,7 @@ void TestHomeSettings::showsWhatIsWrong()
     const QString shown = pageText(view);
     QVERIFY2(shown.contains(text), qPrintable(shown.left(2000)));
     QVERIFY2(shown.contains(path), qPrintable(shown.left(2000)));
+    QVERIFY2(!watchdog.fired(), "the FIFO was waited on while the page loaded");
 }
 
 void TestHomeSettings::systemFileGivesHomePage()

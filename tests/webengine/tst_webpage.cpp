@@ -29,7 +29,11 @@
 
 namespace {
 
-constexpr int engineTimeout = 30000;
+// The engine's first start may be slow on a busy machine; once it runs, a
+// page from 127.0.0.1 shows in well under a second, so a fault fails in
+// seconds.
+constexpr int engineStartTimeout = 60000;
+constexpr int engineTimeout = 10000;
 
 QStringList buttonTexts(QDialog *dialog)
 {
@@ -83,6 +87,10 @@ void TestWebPage::initTestCase()
     QVERIFY(m_server.start());
     m_server.addPage("/plain.html", "<html><head><title>Plain</title></head><body>p</body></html>");
     m_server.addPage("/other.html", "<html><head><title>Other</title></head><body>o</body></html>");
+
+    PaneWindow w;
+    w.goHome(m_server.url(QStringLiteral("/plain.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Plain"), engineStartTimeout);
 }
 
 void TestWebPage::cleanup()
@@ -339,7 +347,9 @@ void TestWebPage::repeatedDialogsCanBeSilenced()
     QElapsedTimer timer;
     timer.start();
     w.goHome(m_server.url(QStringLiteral("/nagging.html")).toString());
-    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("confirm")), engineTimeout);
+    // A thousand dialogs, though answered at once, take the engine seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane).startsWith(QLatin1String("confirm")),
+                             engineStartTimeout);
     qInfo("1000 alerts, a confirm and a prompt answered in %lld ms", timer.elapsed());
     QCOMPARE(titleOf(*w.pane), QStringLiteral("confirm false prompt null"));
     QCOMPARE(offered, (QList<bool>{false, true}));
