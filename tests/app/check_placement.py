@@ -5,7 +5,8 @@ screen, centred when they fit.
 
     check_placement.py <quorvil binary>
 
-Runs under its own Xvfb; every wait is bounded.
+Runs under its own Xvfb; every wait is bounded, and generous enough for a
+busy machine: nothing assumes how fast the program starts or answers.
 """
 import os
 import shutil
@@ -23,14 +24,32 @@ GEAR = (943, 23)
 ABOUT_ENTRY = (879, 119)
 
 
-def wait_for(what, probe, seconds=20):
-    deadline = time.monotonic() + seconds
+# A program that starts on a loaded machine may take long to show a window.
+WINDOW_SECONDS = 60
+# How long a shown window may take to reach its place, and to stay there.
+SETTLE_SECONDS = 20
+STEADY_SECONDS = 0.5
+# All of it, under CTest's time-out: a program that never shows its windows
+# fails with what was seen rather than being killed.
+TOTAL_SECONDS = 240
+DEADLINE = time.monotonic() + TOTAL_SECONDS
+
+
+def seconds_left(seconds):
+    left = min(seconds, DEADLINE - time.monotonic())
+    if left <= 0:
+        raise AssertionError(f"the check ran out of its {TOTAL_SECONDS} s")
+    return left
+
+
+def wait_for(what, probe, seconds=WINDOW_SECONDS):
+    deadline = time.monotonic() + seconds_left(seconds)
     while time.monotonic() < deadline:
         value = probe()
         if value:
             return value
         time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
+    raise AssertionError(f"timed out after {seconds} s waiting for {what}")
 
 
 def xdotool(env, *args):
@@ -52,6 +71,30 @@ def find_window(env, title):
     return ids[0] if ids else None
 
 
+def settled_geometry(env, window, want):
+    """The window's geometry once it is where it is wanted and stays there, or
+    the last one seen when it does not get there in time."""
+    deadline = time.monotonic() + seconds_left(SETTLE_SECONDS)
+    last, since = None, time.monotonic()
+    while time.monotonic() < deadline:
+        try:
+            got = geometry(env, window)
+        except KeyError:  # not yet readable
+            got = None
+        if got != last:
+            last, since = got, time.monotonic()
+        elif got and near(got, want) and time.monotonic() - since >= STEADY_SECONDS:
+            return got
+        time.sleep(0.1)
+    if last is None:
+        raise AssertionError("the window's geometry could not be read")
+    return last
+
+
+def near(got, want):
+    return all(abs(g - w) <= 2 for g, w in zip(got, want))
+
+
 def expected_place(size, scale):
     w, h = round(size[0] * scale), round(size[1] * scale)
     x = (SCREEN[0] - w) // 2 if w <= SCREEN[0] else 0
@@ -67,7 +110,7 @@ def check(name, got, want):
         problems.append("its top-left corner is off the screen")
     if w <= SCREEN[0] and x + w > SCREEN[0] or h <= SCREEN[1] and y + h > SCREEN[1]:
         problems.append("it does not lie wholly on the screen")
-    if abs(x - ex) > 2 or abs(y - ey) > 2 or abs(w - ew) > 2 or abs(h - eh) > 2:
+    if not near(got, want):
         problems.append(f"expected {want}")
     print(f"  {name}: {got}" + ("" if not problems else "  <- " + "; ".join(problems)))
     return not problems
@@ -91,20 +134,32 @@ def run_scale(program, scale, display_env):
     try:
         print(f"scale {scale}:")
         main = wait_for("the main window", lambda: find_window(env, "Quorvil浏览器"))
-        time.sleep(0.3)
-        main_place = geometry(env, main)
-        ok &= check("main window", main_place, expected_place(MAIN, scale))
+        want = expected_place(MAIN, scale)
+        main_place = settled_geometry(env, main, want)
+        ok &= check("main window", main_place, want)
 
-        for point in (GEAR, ABOUT_ENTRY):
-            x = main_place[0] + round(point[0] * scale)
-            y = main_place[1] + round(point[1] * scale)
-            xdotool(env, "mousemove", str(x), str(y))
-            time.sleep(0.2)
-            xdotool(env, "click", "1")
-            time.sleep(0.4)
-        about = wait_for("the About window", lambda: find_window(env, "关于 Quorvil浏览器"))
-        time.sleep(0.3)
-        ok &= check("About window", geometry(env, about), expected_place(ABOUT, scale))
+        # X delivers the clicks in order, and the gear's click has shown the
+        # menu before the next one is handled. A click the busy program
+        # lost is given again: the gear then shows or hides the menu, so
+        # one of two tries finds it shown.
+        about = None
+        for _ in range(4):
+            for point in (GEAR, ABOUT_ENTRY):
+                x = main_place[0] + round(point[0] * scale)
+                y = main_place[1] + round(point[1] * scale)
+                xdotool(env, "mousemove", str(x), str(y))
+                xdotool(env, "click", "1")
+            try:
+                about = wait_for("the About window",
+                                 lambda: find_window(env, "关于 Quorvil浏览器"), seconds=15)
+                break
+            except AssertionError:
+                continue
+        if about is None:
+            raise AssertionError("the About window did not open after four tries of gear "
+                                 "and About")
+        want = expected_place(ABOUT, scale)
+        ok &= check("About window", settled_geometry(env, about, want), want)
     finally:
         proc.kill()
         proc.wait(timeout=10)
