@@ -322,7 +322,7 @@ void TestAccessibility::pressHomeKeepsTheLock()
 }
 
 // Where the mouse cannot click, a press does nothing: the About entry in the
-// closed menu, the gear behind a modal window.
+// closed menu, a disabled gear, the gear behind a modal window.
 void TestAccessibility::noPressWhereTheMouseCannotClick()
 {
     mainWindow()->show();
@@ -330,6 +330,11 @@ void TestAccessibility::noPressWhereTheMouseCannotClick()
     press(picture(Form1Controls::info));
     QCOMPARE(mainWindow()->control(Form1Controls::mem4)->text(), QString());
     QVERIFY(!Windows::instance().frmAbout.isLoaded());
+
+    picture(Form1Controls::set)->setEnabled(false);
+    press(picture(Form1Controls::set));
+    QVERIFY(!menuShown());
+    picture(Form1Controls::set)->setEnabled(true);
 
     QDialog modal;
     modal.setWindowModality(Qt::ApplicationModal);

@@ -67,6 +67,7 @@ private slots:
     void homeAndOtherWindowsWorkDuringDialog();
     void closingWindowDuringDialog_data();
     void closingWindowDuringDialog();
+    void hidingWindowClosesItsDialog();
     void homeRecoversHungRenderer();
     void homeDoesNotEndSlowPage();
     void fullScreen_data();
@@ -445,6 +446,22 @@ void TestWebPage::closingWindowDuringDialog()
     setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());
     fresh->GoHome();
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*fresh), QStringLiteral("Plain"), engineTimeout);
+}
+
+// A window that is hidden, not deleted, takes its page's dialog with it too;
+// the page goes on as if it had been answered.
+void TestWebPage::hidingWindowClosesItsDialog()
+{
+    m_server.addPage("/once.html",
+                     "<html><head><title>once</title></head><body><script>"
+                     "setTimeout(() => { alert('a'); document.title = 'after'; }, 100);"
+                     "</script></body></html>");
+    PaneWindow w;
+    DialogDriver driver([&](QDialog *, int) { w.window.hide(); });
+    w.goHome(m_server.url(QStringLiteral("/once.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("after"), engineTimeout);
+    QCOMPARE(driver.seen(), 1);
+    QVERIFY(openDialogs().isEmpty());
 }
 
 // A page whose script never ends keeps its renderer busy: Home ends that
