@@ -174,6 +174,8 @@ void TestHomePage::readsSettingsFile_data()
         << QByteArrayLiteral("HomePage=a\n[General]\nHomePage=b\n") << QStringLiteral("b");
     QTest::newRow("escapes and continued line")
         << QByteArrayLiteral("HomePage=a\\\\b\\\"c\\x41\\\nd\n") << QStringLiteral("a\\b\"cAd");
+    QTest::newRow("blanks before a backslash that ends the file")
+        << QByteArrayLiteral("HomePage=qt \\") << QStringLiteral("qt ");
     QTest::newRow("bare \\x stands for nothing")
         << QByteArrayLiteral("HomePage=a\\xg\\x\n") << QStringLiteral("ag");
     // Every kind of line end, a continued line included, as QSettings reads it.

@@ -77,11 +77,12 @@ QString unescapedValue(QByteArrayView text)
             i = j;
             continue;
         }
+        // Even a backslash that ends the file keeps the blanks before it.
+        chopLimit = result.size();
         if (++i >= text.size())
             break;
         if (const qsizetype lineBreak = lineBreakAt(text, i)) {
             i += lineBreak; // the value goes on on the next line
-            chopLimit = result.size();
             continue;
         }
         const char e = text.at(i++);
