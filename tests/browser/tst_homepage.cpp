@@ -158,6 +158,8 @@ void TestHomePage::readsSettingsFile_data()
     QTest::newRow("byte order mark")
         << QByteArrayLiteral("\xEF\xBB\xBF[General]\r\nHomePage=https://e.org/\r\n")
         << QStringLiteral("https://e.org/");
+    QTest::newRow("byte order mark before a later key")
+        << QByteArrayLiteral("HomePage=a\n\xEF\xBB\xBFHomePage=b\n") << QStringLiteral("b");
     QTest::newRow("quoted, with ; and ,")
         << QByteArrayLiteral("[General]\nHomePage=\"https://e.org/?a=1;b=2,3\"\n")
         << QStringLiteral("https://e.org/?a=1;b=2,3");

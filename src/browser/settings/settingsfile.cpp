@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -251,8 +253,8 @@ std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const Q
 {
     const QByteArrayView wantedGroup(group.data(), group.size());
     QByteArrayView data(m_data);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
+    if (data.startsWith(ByteOrderMark))
+        data = data.sliced(ByteOrderMark.size());
     const QByteArray wanted = key.toUtf8();
 
     std::optional<QString> value;
@@ -294,7 +296,14 @@ std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const Q
             inGroup = name.compare(wantedGroup, Qt::CaseInsensitive) == 0;
             continue;
         }
-        if (inGroup && equals >= 0 && line.first(equals - start).trimmed() == wanted)
+        if (!inGroup || equals < 0)
+            continue;
+        // A byte order mark before a key, as a file pasted after another
+        // leaves it, is no part of the key.
+        QByteArrayView name = line.first(equals - start).trimmed();
+        if (name.startsWith(ByteOrderMark))
+            name = name.sliced(ByteOrderMark.size());
+        if (name == wanted)
             value = unescapedValue(line.sliced(equals - start + 1));
     }
     return value;
