@@ -10,7 +10,10 @@
 // so a pipe swapped in after the check cannot stall the read), and never more
 // than maxSize bytes of it. Values are the text the user wrote: quoting and
 // backslash escapes are honoured as QSettings writes them, but nothing is
-// decoded as a typed value, and a comma is an ordinary character.
+// decoded as a typed value, and a comma is an ordinary character. Lines are
+// read as QSettings reads them, whatever their ends, but for three things: a
+// line starting with '#' is a comment, '%' in a key or a group name stands
+// for itself, and a leading '@' means nothing.
 class SettingsFile
 {
 public:
