@@ -158,6 +158,8 @@ void TestHomePage::readsSettingsFile_data()
     QTest::newRow("byte order mark")
         << QByteArrayLiteral("\xEF\xBB\xBF[General]\r\nHomePage=https://e.org/\r\n")
         << QStringLiteral("https://e.org/");
+    QTest::newRow("blank after the byte order mark starts the first key")
+        << QByteArrayLiteral("\xEF\xBB\xBF HomePage=a\n") << QString();
     QTest::newRow("byte order mark before a later key")
         << QByteArrayLiteral("HomePage=a\n\xEF\xBB\xBFHomePage=b\n") << QStringLiteral("b");
     QTest::newRow("quoted, with ; and ,")

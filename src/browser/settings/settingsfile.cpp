@@ -252,14 +252,15 @@ std::optional<QString> SettingsFile::generalValue(const QString &key) const
 std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const QString &key) const
 {
     const QByteArrayView wantedGroup(group.data(), group.size());
-    QByteArrayView data(m_data);
-    if (data.startsWith(ByteOrderMark))
-        data = data.sliced(ByteOrderMark.size());
+    const QByteArrayView data(m_data);
     const QByteArray wanted = key.toUtf8();
 
     std::optional<QString> value;
     bool inGroup = wantedGroup.compare("general", Qt::CaseInsensitive) == 0;
-    qsizetype i = 0;
+    // The lines start after a byte order mark at the start of the file; the
+    // key of the first line, as QSettings takes it, starts before it.
+    qsizetype i = data.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    bool firstLine = true;
     while (i < data.size()) {
         while (i < data.size() && (isBlank(data.at(i)) || isLineBreak(data.at(i))))
             ++i;
@@ -274,6 +275,10 @@ std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const Q
         // A logical line: a line break inside quotes or after a backslash
         // does not end it; a semicolon outside quotes starts a comment.
         const qsizetype start = i;
+        const QByteArrayView before = data.first(start);
+        const qsizetype keyStart =
+            firstLine && !before.contains('\n') && !before.contains('\r') ? 0 : start;
+        firstLine = false;
         qsizetype equals = -1;
         bool inQuotes = false;
         for (; i < data.size(); ++i) {
@@ -299,8 +304,8 @@ std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const Q
         if (!inGroup || equals < 0)
             continue;
         // A byte order mark before a key, as a file pasted after another
-        // leaves it, is no part of the key.
-        QByteArrayView name = line.first(equals - start).trimmed();
+        // leaves it, is no part of the key; blanks after it are.
+        QByteArrayView name = data.sliced(keyStart, equals - keyStart).trimmed();
         if (name.startsWith(ByteOrderMark))
             name = name.sliced(ByteOrderMark.size());
         if (name == wanted)
