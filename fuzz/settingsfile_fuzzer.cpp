@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // string to the reader and a list to QSettings, which also drops a comma
     // that follows a broken UTF-8 sequence; a value starting with '@' is text
     // to the reader and a typed value to QSettings.
-    if (theirs.typeId() == QMetaType::QStringList || ours->startsWith(u'@'))
+    if (theirs.typeId() == QMetaType::QStringList || theirs.typeId() == QMetaType::QVariantList
+        || ours->startsWith(u'@'))
         return 0;
     if (ours->contains(u',') && !isUtf8(bytes))
         return 0;
