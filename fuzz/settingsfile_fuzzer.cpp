@@ -76,7 +76,7 @@ QByteArray shown(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (bytes.size() > SettingsFile::MaxSize || hasDocumentedDifference(bytes))
+    if (bytes.size() > SettingsFile::maxSize || hasDocumentedDifference(bytes))
         return 0;
 
     // A new name for every input: QSettings keeps the files it read by name.

@@ -41,7 +41,7 @@ bool ProfileLock::tryLock()
         // for long.
         const QDateTime modified = QFileInfo(ProfileFolder::lockFile(m_folder)).lastModified();
         const qint64 age = modified.secsTo(QDateTime::currentDateTime());
-        if (modified.isValid() && qAbs(age) > UnreadableStaleSeconds && m_lock.removeStaleLockFile()
+        if (modified.isValid() && qAbs(age) > unreadableStaleSeconds && m_lock.removeStaleLockFile()
             && m_lock.tryLock(0))
             return true;
         return fail(QStringLiteral("无法读取网站数据文件夹的锁文件 %1").arg(file));

@@ -17,7 +17,7 @@ class ProfileLock : public QObject
 
 public:
     // How old a lock file whose holder cannot be read must be to be taken over.
-    static constexpr int UnreadableStaleSeconds = 5;
+    static constexpr int unreadableStaleSeconds = 5;
 
     explicit ProfileLock(const QString &folder);
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
+constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
 
 bool isBlank(char c)
 {
@@ -259,7 +259,7 @@ std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const Q
     bool inGroup = wantedGroup.compare("general", Qt::CaseInsensitive) == 0;
     // The lines start after a byte order mark at the start of the file; the
     // key of the first line, as QSettings takes it, starts before it.
-    qsizetype i = data.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    qsizetype i = data.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
     bool firstLine = true;
     while (i < data.size()) {
         while (i < data.size() && (isBlank(data.at(i)) || isLineBreak(data.at(i))))
@@ -306,8 +306,8 @@ std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const Q
         // A byte order mark before a key, as a file pasted after another
         // leaves it, is no part of the key; blanks after it are.
         QByteArrayView name = data.sliced(keyStart, equals - keyStart).trimmed();
-        if (name.startsWith(ByteOrderMark))
-            name = name.sliced(ByteOrderMark.size());
+        if (name.startsWith(byteOrderMark))
+            name = name.sliced(byteOrderMark.size());
         if (name == wanted)
             value = unescapedValue(line.sliced(equals - start + 1));
     }
