@@ -25,10 +25,13 @@ QString folder()
 // The documented differences from QSettings, which no input may be faulted
 // for: a line whose text before its first '=' holds a '%' (QSettings decodes
 // %XX in keys and group names, the reader takes them as written), and a line
-// starting with '#' (a comment to the reader, a key to QSettings).
+// starting with '#' (a comment to the reader, a key to QSettings, which
+// also takes a continued line into that key's value).
 bool hasDocumentedDifference(QByteArrayView bytes)
 {
-    qsizetype start = 0;
+    // Both readers drop the byte order mark that opens the file, so a '#'
+    // behind it starts the first line.
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < bytes.size()) {
         qsizetype end = start;
         while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
