@@ -4,12 +4,12 @@
 set -euo pipefail
 
 need=(build-essential cmake ninja-build pkg-config
-      qt6-base-dev qt6-webengine-dev qt6-qpa-plugins qt6-translations-l10n libssl-dev
+      qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-qpa-plugins qt6-translations-l10n libssl-dev
       fonts-noto-cjk)
 if [ "${1:-run}" = test ]; then
     need+=(xvfb xauth xdotool imagemagick python3 desktop-file-utils appstream
            binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64
            clang libclang-rt-14-dev clang-format
-           dbus-daemon at-spi2-core python3-pyatspi poppler-utils)
+           dbus-daemon at-spi2-core python3-pyatspi poppler-utils qpdf)
 fi
 bash "$(dirname "$0")/install-packages.sh" "${need[@]}"

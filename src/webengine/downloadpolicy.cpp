@@ -1,5 +1,7 @@
 #include "downloadpolicy.h"
 
+#include "pdfcopy.h"
+
 #include "webpage.h"
 
 #include <QWebEngineDownloadRequest>
@@ -16,6 +18,8 @@ DownloadPolicy::DownloadPolicy(QWebEngineProfile *profile)
 // the page asks where to save it while the signal is delivered.
 void DownloadPolicy::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
+    if (PdfCopy::take(download))
+        return;
     auto *page = qobject_cast<WebPage *>(download->page());
     if (page && page->settings().downloads) {
         emit page->downloadOffered(download);

@@ -1,5 +1,7 @@
 #include "printpolicy.h"
 
+#include "pdfprinting.h"
+
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,6 +19,7 @@ constexpr int longestQuietMs = 32000;
 PrintPolicy::PrintPolicy(QWebEngineView *view)
     : QObject(view)
     , m_view(view)
+    , m_pdf(new PdfPrinting(view->page(), this))
 {
     connect(view->page(), &QWebEnginePage::printRequested, this,
             &PrintPolicy::handlePrintRequested);
@@ -27,6 +30,7 @@ PrintPolicy::PrintPolicy(QWebEngineView *view)
     connect(view, &QWebEngineView::printFinished, this, &PrintPolicy::handlePrintFinished);
     connect(view, &QWebEngineView::pdfPrintingFinished, this,
             [this](const QString &, bool success) { handlePrintFinished(success); });
+    connect(m_pdf, &PdfPrinting::finished, this, &PrintPolicy::handlePdfPrinted);
 }
 
 PrintPolicy::~PrintPolicy() = default;
@@ -37,6 +41,11 @@ void PrintPolicy::handlePrintRequested()
         return;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setDocName(m_view->title());
+    m_pdf->find([this] { showDialog(); });
+}
+
+void PrintPolicy::showDialog()
+{
     auto *dialog = new QPrintDialog(m_printer.get(), m_view);
     dialog->setObjectName(QStringLiteral("printDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -46,15 +55,20 @@ void PrintPolicy::handlePrintRequested()
 }
 
 // A PDF file is written by the engine itself, which keeps the page's text
-// as text; a printer gets the pages drawn at its resolution.
+// as text; a printer gets the pages drawn at its resolution. A PDF document
+// the page shows is printed from the document.
 void PrintPolicy::handleDialogFinished(int result)
 {
     if (result != QDialog::Accepted) {
         m_quiet.setRemainingTime(qMin(longestQuietMs, quietMs << qMin(m_cancelled++, 5)));
         m_printer.reset();
+        m_pdf->drop();
         return;
     }
-    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+    if (m_pdf->found())
+        m_pdf->print(m_printer.get());
+    else if (m_printer->outputFormat() == QPrinter::PdfFormat
+             && !m_printer->outputFileName().isEmpty())
         m_view->printToPdf(m_printer->outputFileName(), m_printer->pageLayout(),
                            m_printer->pageRanges());
     else
@@ -64,10 +78,21 @@ void PrintPolicy::handleDialogFinished(int result)
 void PrintPolicy::handlePrintFinished(bool success)
 {
     m_printer.reset();
-    if (success)
-        return;
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("打印"),
-                                QStringLiteral("无法打印此网页。"), QMessageBox::Ok, m_view);
+    if (!success)
+        showProblem(QStringLiteral("无法打印此网页。"));
+}
+
+void PrintPolicy::handlePdfPrinted(const QString &problem)
+{
+    m_printer.reset();
+    if (!problem.isEmpty())
+        showProblem(QStringLiteral("无法打印此 PDF 文件：") + problem);
+}
+
+void PrintPolicy::showProblem(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("打印"), text, QMessageBox::Ok,
+                                m_view);
     box->setObjectName(QStringLiteral("printFailed"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

@@ -53,7 +53,7 @@ foreach(entry IN LISTS depends)
     list(APPEND packages ${package})
 endforeach()
 foreach(needed qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk
-        libqt6widgets6 libqt6webenginewidgets6)
+        libqt6widgets6 libqt6webenginewidgets6 libqt6pdf6)
     if(NOT needed IN_LIST packages)
         message(FATAL_ERROR "Depends lacks ${needed}: ${out}")
     endif()
@@ -100,6 +100,13 @@ endforeach()
 if(NOT found)
     file(GLOB_RECURSE plugin RELATIVE ${root} ${root}/*/libquorvil_webengine.so)
     message(FATAL_ERROR "the engine path in the program (${paths}) misses /${plugin}")
+endif()
+
+# The PDF printer plugin is loaded from beside the engine plugin.
+file(GLOB_RECURSE plugin ${root}/*/libquorvil_webengine.so)
+get_filename_component(plugin_dir "${plugin}" DIRECTORY)
+if(NOT EXISTS ${plugin_dir}/libquorvil_qtpdf.so)
+    message(FATAL_ERROR "the PDF printer plugin is not beside the engine plugin in ${plugin_dir}")
 endif()
 
 run(${DESKTOP_FILE_VALIDATE} ${root}/usr/share/applications/quorvil.desktop

@@ -21,6 +21,11 @@ public:
                  const QByteArray &contentType = "text/html; charset=utf-8",
                  const QByteArray &extraHeaders = {});
     void holdPath(const QByteArray &path);
+    // The page at path asks for this name and password (Basic) first.
+    void requireSignIn(const QByteArray &path, const QByteArray &user, const QByteArray &password);
+    // The requests for path, and how many of them were signed in.
+    int requestsFor(const QByteArray &path) const { return m_requests.value(path); }
+    int signedInRequestsFor(const QByteArray &path) const { return m_signedIn.value(path); }
 
 private:
     struct Page
@@ -28,9 +33,12 @@ private:
         QByteArray headers;
         QByteArray body;
         bool held = false;
+        QByteArray credentials;
     };
 
     void answer(QTcpSocket *socket);
 
     QHash<QByteArray, Page> m_pages;
+    QHash<QByteArray, int> m_requests;
+    QHash<QByteArray, int> m_signedIn;
 };

@@ -2,48 +2,17 @@
 #include "enginepane.h"
 #include "homesetting.h"
 #include "localhttpserver.h"
+#include "printcheck.h"
 #include "shownpane.h"
 #include "testmain.h"
 #include "windowreset.h"
 
-#include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
-
-namespace {
-
-// Chooses the toolkit's own printer, a PDF file, under the name given, and
-// prints.
-void printToFile(QDialog *dialog, const QString &path)
-{
-    auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-    printers->setCurrentIndex(printers->count() - 1);
-    dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(path);
-    QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-}
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    if (!process.waitForFinished(10000))
-        return QStringLiteral("pdftotext did not finish");
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool printSupportLoaded()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("printsupport/libcups");
-}
-
-} // namespace
 
 class TestPrinting : public QObject
 {
@@ -80,7 +49,7 @@ void TestPrinting::initTestCase()
     setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());
     ShownPane pane;
     QVERIFY(pane.goHomeAndWait());
-    QVERIFY(!printSupportLoaded());
+    QVERIFY(!isLoaded("printsupport/libcups"));
 }
 
 void TestPrinting::cleanup()
@@ -131,7 +100,7 @@ void TestPrinting::printsToPdfFile()
     QCOMPARE(driver.seen(), 1);
     QCOMPARE(title, QStringLiteral("打印"));
     QVERIFY(windowModal);
-    QVERIFY(printSupportLoaded());
+    QVERIFY(isLoaded("printsupport/libcups"));
     const QString printed = pdfText(file).simplified();
     QVERIFY2(printed.contains(text), qPrintable(printed));
 }
