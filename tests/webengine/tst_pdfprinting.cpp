@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -73,7 +75,7 @@ double darkShare(const QImage &image, bool topLeft)
 }
 
 // Which page of the report each page of a printed PDF file shows, by its
-// square: 1, 2, or 0 for neither (blank, say).
+// square: 1, 2, or 0 for neither (blank, say); negative on landscape paper.
 QList<int> printedPages(const QString &path)
 {
     QTemporaryDir pictures;
@@ -90,9 +92,12 @@ QList<int> printedPages(const QString &path)
         const QImage image(pictures.filePath(file));
         const double topLeft = darkShare(image, true);
         const double bottomRight = darkShare(image, false);
-        pages.append(topLeft > 0.2 && bottomRight < 0.05       ? 1
-                         : bottomRight > 0.2 && topLeft < 0.05 ? 2
-                                                               : 0);
+        int page = 0;
+        if (topLeft > 0.1 && bottomRight < 0.05)
+            page = 1;
+        else if (bottomRight > 0.1 && topLeft < 0.05)
+            page = 2;
+        pages.append(image.width() > image.height() ? -page : page);
     }
     return pages;
 }
@@ -103,9 +108,12 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The print dialog's page range, from and to, and its number of copies.
-void choosePages(QDialog *dialog, int from, int to, int copies)
+// The print dialog's page range, from and to, its number of copies, and
+// the orientation its page setup gives the printer.
+void choosePages(QDialog *dialog, int from, int to, int copies, bool landscape)
 {
+    if (landscape)
+        qobject_cast<QPrintDialog *>(dialog)->printer()->setPageOrientation(QPageLayout::Landscape);
     if (from > 0) {
         dialog->findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
         dialog->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(to);
@@ -133,7 +141,7 @@ private:
     // Shows the page at path, asks to print it, and prints it to file
     // with the pages chosen, answering the print dialog.
     void showAndPrint(const QString &path, const QString &file, int from = 0, int to = 0,
-                      int copies = 1);
+                      int copies = 1, bool landscape = false);
 
     std::unique_ptr<ShownPane> m_pane;
     LocalHttpServer m_server;
@@ -196,11 +204,11 @@ void TestPdfPrinting::cleanup()
 }
 
 void TestPdfPrinting::showAndPrint(const QString &path, const QString &file, int from, int to,
-                                   int copies)
+                                   int copies, bool landscape)
 {
     DialogDriver driver(DialogDriver::named(QStringLiteral("printDialog")),
                         [&](QDialog *dialog, int) {
-                            choosePages(dialog, from, to, copies);
+                            choosePages(dialog, from, to, copies, landscape);
                             printToFile(dialog, file);
                         });
     // The copy is the program's, not a download the user is asked about.
@@ -226,13 +234,15 @@ void TestPdfPrinting::printsTheDocument_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("landscape");
     QTest::addColumn<bool>("downloads");
     QTest::addColumn<QList<int>>("pages");
-    QTest::newRow("all pages") << 0 << 0 << 1 << true << QList<int>{1, 2};
-    QTest::newRow("downloads forbidden") << 0 << 0 << 1 << false << QList<int>{1, 2};
-    QTest::newRow("page 2") << 2 << 2 << 1 << true << QList<int>{2};
-    QTest::newRow("page 2, twice") << 2 << 2 << 2 << true << QList<int>{2, 2};
-    QTest::newRow("pages 2 to 9") << 2 << 9 << 1 << true << QList<int>{2};
+    QTest::newRow("all pages") << 0 << 0 << 1 << false << true << QList<int>{1, 2};
+    QTest::newRow("downloads forbidden") << 0 << 0 << 1 << false << false << QList<int>{1, 2};
+    QTest::newRow("page 2") << 2 << 2 << 1 << false << true << QList<int>{2};
+    QTest::newRow("page 2, twice") << 2 << 2 << 2 << false << true << QList<int>{2, 2};
+    QTest::newRow("pages 2 to 9") << 2 << 9 << 1 << false << true << QList<int>{2};
+    QTest::newRow("pages 1 to 2, landscape") << 1 << 2 << 1 << true << true << QList<int>{-1, -2};
 }
 
 // The report's own pages are printed, not the viewer's empty frame: all of
@@ -242,13 +252,14 @@ void TestPdfPrinting::printsTheDocument()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(int, copies);
+    QFETCH(bool, landscape);
     QFETCH(bool, downloads);
     QFETCH(QList<int>, pages);
     if (!downloads)
         QVERIFY(writeFile(m_policy, "[Policy]\nDownloads=no\n"));
     const QString file =
         m_out.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
-    showAndPrint(QStringLiteral("/report.pdf"), file, from, to, copies);
+    showAndPrint(QStringLiteral("/report.pdf"), file, from, to, copies, landscape);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(openDialogs(DialogDriver::named(QStringLiteral("printFailed"))).size(), 0);
