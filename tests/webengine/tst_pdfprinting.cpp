@@ -160,7 +160,9 @@ void TestPdfPrinting::initTestCase()
     Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
     QVERIFY(m_server.start());
     m_report = reportPdf();
-    m_server.addPage("/report.pdf", m_report, "application/pdf");
+    // Served as a reporting server would, with a name of its own.
+    m_server.addPage("/report.pdf", m_report, "application/pdf",
+                     "Content-Disposition: inline; filename=\"Quarterly report.pdf\"\r\n");
     m_server.addPage("/secret.pdf", m_report, "application/pdf");
     m_server.requireSignIn("/secret.pdf", "alice", "secret-password");
     m_server.addPage("/damaged.pdf", m_report.left(m_report.size() / 3), "application/pdf");
