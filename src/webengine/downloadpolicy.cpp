@@ -1,7 +1,6 @@
 #include "downloadpolicy.h"
 
 #include "pdfcopy.h"
-
 #include "webpage.h"
 
 #include <QWebEngineDownloadRequest>
