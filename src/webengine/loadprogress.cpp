@@ -9,6 +9,8 @@ namespace {
 constexpr int lineHeight = 3;
 // A load that has only just started still shows it has.
 constexpr int leastPercent = 5;
+// How long a load runs before the line shows.
+constexpr int showDelayMs = 150;
 
 } // namespace
 
@@ -19,23 +21,43 @@ LoadProgress::LoadProgress(QWebEngineView *view)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(showDelayMs);
+    connect(&m_delay, &QTimer::timeout, this, &LoadProgress::reveal);
     view->installEventFilter(this);
-    connect(view, &QWebEngineView::loadStarted, this, [this] { handleLoadProgress(0); });
+    connect(view, &QWebEngineView::loadStarted, this, [this] {
+        m_loading = true;
+        m_percent = leastPercent;
+        if (isHidden())
+            m_delay.start();
+    });
     connect(view, &QWebEngineView::loadProgress, this, &LoadProgress::handleLoadProgress);
-    connect(view, &QWebEngineView::loadFinished, this, &QWidget::hide);
+    connect(view, &QWebEngineView::loadFinished, this, [this] { handleLoadProgress(100); });
 }
 
 void LoadProgress::handleLoadProgress(int percent)
 {
     if (percent >= 100) {
+        m_loading = false;
+        m_delay.stop();
         hide();
         return;
     }
-    m_percent = qMax(percent, leastPercent);
+    const int shown = qMax(percent, leastPercent);
+    if (shown == m_percent)
+        return;
+    m_percent = shown;
+    if (isVisible())
+        update();
+}
+
+void LoadProgress::reveal()
+{
+    if (!m_loading)
+        return;
     place();
     show();
     raise();
-    update();
 }
 
 bool LoadProgress::eventFilter(QObject *watched, QEvent *event)

@@ -60,8 +60,9 @@ void TestLoadStatus::cleanup()
     unloadAllWindows();
 }
 
-// A page that keeps the user waiting shows at once that it loads, at the
-// top edge of the pane, over the page that stays until it comes.
+// A page that keeps the user waiting shows that it loads, at the top edge of
+// the pane, over the page that stays until it comes; not in the first moment,
+// when most pages are there already.
 void TestLoadStatus::lineShowsSlowLoad()
 {
     m_server.holdPath("/slow.html");
@@ -72,7 +73,10 @@ void TestLoadStatus::lineShowsSlowLoad()
     QWidget *line = progressLine(*w.pane);
     QVERIFY(line && line->isHidden());
 
+    QSignalSpy started(pageOf(*w.pane), &QWebEnginePage::loadStarted);
     pageOf(*w.pane)->runJavaScript(QStringLiteral("location.href = '/slow.html'"));
+    QVERIFY(started.wait(engineTimeout));
+    QVERIFY(line->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(line->isVisible(), 2000);
     QWebEngineView *view = viewOf(*w.pane);
     QCOMPARE(line->parentWidget(), view);
