@@ -34,15 +34,15 @@ void print(const Targets &t)
 }
 void find(const Targets &t)
 {
-    t.find->open();
+    t.find()->open();
 }
 void findNext(const Targets &t)
 {
-    t.find->findNext();
+    t.find()->findNext();
 }
 void findPrevious(const Targets &t)
 {
-    t.find->findPrevious();
+    t.find()->findPrevious();
 }
 void zoomIn(const Targets &t)
 {

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class FindBar;
 class PageZoom;
 class QWebEngineView;
@@ -18,7 +20,8 @@ public:
     struct Targets
     {
         QWebEngineView *view;
-        FindBar *find;
+        // The find bar, made when first asked for.
+        std::function<FindBar *()> find;
         PageZoom *zoom;
     };
 

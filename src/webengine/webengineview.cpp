@@ -36,8 +36,7 @@ WebEngineView::WebEngineView(QWebEngineProfile *profile, EngineSettingsSource se
     new LoadProgress(this);
     new LinkStatus(this);
     new ContextMenu(this);
-    m_find = new FindBar(this, m_frame);
-    new PageKeys(m_frame, {this, m_find, new PageZoom(this)});
+    new PageKeys(m_frame, {this, [this] { return findBar(); }, new PageZoom(this)});
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (m_handlers.loadFinished)
             m_handlers.loadFinished(ok);
@@ -74,7 +73,8 @@ void WebEngineView::showHtml(const QString &html)
 void WebEngineView::goTo(Destination destination)
 {
     m_pending = std::move(destination);
-    m_find->close();
+    if (m_find)
+        m_find->close();
     m_watchdog->request();
 }
 
@@ -90,6 +90,13 @@ void WebEngineView::goToPending()
         m_page->navigation()->expectProgramNavigation(destination.url);
         QWebEngineView::load(destination.url);
     }
+}
+
+FindBar *WebEngineView::findBar()
+{
+    if (!m_find)
+        m_find = new FindBar(this, m_frame);
+    return m_find;
 }
 
 void WebEngineView::showDownloadNotice(const QString &fileName)

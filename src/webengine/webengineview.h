@@ -41,6 +41,9 @@ private:
     void goTo(Destination destination);
     void goToPending();
     void showDownloadNotice(const QString &fileName);
+    // Made at the first search: its widgets cost the first page a few
+    // milliseconds, and most pages are never searched.
+    FindBar *findBar();
 
     ViewFrame *m_frame;
     Handlers m_handlers;
@@ -48,5 +51,5 @@ private:
     std::unique_ptr<HungPageWatchdog> m_watchdog;
     std::optional<Destination> m_pending;
     DownloadNotice *m_notice = nullptr;
-    FindBar *m_find;
+    FindBar *m_find = nullptr;
 };

@@ -77,14 +77,15 @@ void TestFindBar::findsInPage()
     QVERIFY(goHomeAndWaitFor(w, m_server.url(QStringLiteral("/fruit.html")).toString(),
                              QStringLiteral("Fruit")));
     QWebEngineView *view = viewOf(*w.pane);
-    auto *bar = w.pane->findChild<QWidget *>(QStringLiteral("findBar"));
-    QVERIFY(bar && bar->isHidden());
+    // The bar is made at the first search.
+    QVERIFY(!w.pane->findChild<QWidget *>(QStringLiteral("findBar")));
     QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), engineTimeout);
     view->focusProxy()->setFocus();
     const int unmarked = markedPixels(view);
 
     QTest::keyClick(view->focusProxy(), Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(bar->isVisible());
+    auto *bar = w.pane->findChild<QWidget *>(QStringLiteral("findBar"));
+    QVERIFY(bar && bar->isVisible());
     // It takes its room from the page, below it.
     QVERIFY(bar->geometry().top() >= view->geometry().bottom());
     auto *text = bar->findChild<QLineEdit *>(QStringLiteral("findText"));
