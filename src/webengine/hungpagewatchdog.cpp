@@ -36,6 +36,15 @@ HungPageWatchdog::HungPageWatchdog(WebPage *page)
     connect(page, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
         if (pid > 0)
             m_rendererGone = false;
+        // The page went on in another renderer, which the probe cannot reach.
+        if (m_watching)
+            watchEnded();
+    });
+    // A page that loaded has a renderer that works; a load that failed tells
+    // nothing, since the browser ends a load that the page was taken from.
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok && m_watching)
+            watchEnded();
     });
     // A request that closed the page's dialogs goes on once they have returned.
     connect(page, &WebPage::dialogsEnded, this, [this] {
@@ -44,6 +53,13 @@ HungPageWatchdog::HungPageWatchdog(WebPage *page)
     });
 }
 
+// A page without a dialog is sent on at once while its renderer is probed.
+// This order is safe: a renderer that works answers the probe, or commits
+// the new page or finishes loading it, and nothing more happens; a hung one
+// cannot commit the page it was sent, so when it gives no answer in time it
+// is ended and the page is sent again, into a fresh renderer. A dialog that
+// the page opens meanwhile (its leave prompt) is an answer too, and is left
+// to the user.
 void HungPageWatchdog::request()
 {
     m_requested = true;
@@ -51,7 +67,30 @@ void HungPageWatchdog::request()
         releaseDialogs();
         return;
     }
-    probe();
+    if (m_endTimer.isActive() || (m_probing && !m_watching))
+        return;
+    if (rendererRunning() && !m_probing) {
+        m_watching = true;
+        probe();
+    }
+    finish();
+}
+
+void HungPageWatchdog::stopWatching()
+{
+    m_watching = false;
+    m_probing = false;
+    ++m_probe;
+    m_probeTimer.stop();
+}
+
+// A request made while the probe was out, one that let the page's dialogs
+// go, goes on with a probe of its own.
+void HungPageWatchdog::watchEnded()
+{
+    stopWatching();
+    if (m_requested)
+        QTimer::singleShot(0, this, &HungPageWatchdog::probe);
 }
 
 void HungPageWatchdog::releaseDialogs()
@@ -62,7 +101,8 @@ void HungPageWatchdog::releaseDialogs()
 
 void HungPageWatchdog::probe()
 {
-    if (!m_requested || m_probing || m_endTimer.isActive() || m_page->dialogs()->open())
+    if ((!m_requested && !m_watching) || m_probing || m_endTimer.isActive()
+        || m_page->dialogs()->open())
         return;
     if (!rendererRunning()) {
         finish();
@@ -76,8 +116,7 @@ void HungPageWatchdog::probe()
                           [alive, self, probe](const QVariant &) {
                               if (alive.expired() || self->m_probe != probe || !self->m_probing)
                                   return;
-                              self->m_probing = false;
-                              self->m_probeTimer.stop();
+                              self->stopWatching();
                               self->finish();
                           });
     m_probeTimer.start(probeMs);
@@ -90,13 +129,19 @@ bool HungPageWatchdog::rendererRunning() const
 
 void HungPageWatchdog::hung()
 {
+    const bool watching = std::exchange(m_watching, false);
     m_probing = false;
     ++m_probe;
-    // A page waiting on its own dialog is not hung.
+    // A page waiting on its own dialog is not hung. The one it was sent on
+    // to has opened its dialog itself, and the user answers it.
     if (m_page->dialogs()->open()) {
-        releaseDialogs();
+        if (!watching)
+            releaseDialogs();
         return;
     }
+    // The page that was sent on is sent again once the renderer is gone.
+    if (watching)
+        m_requested = true;
     endRenderer(m_page->renderProcessPid());
     m_endTimer.start(endMs);
 }
@@ -104,6 +149,8 @@ void HungPageWatchdog::hung()
 void HungPageWatchdog::ended(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
 {
     m_rendererGone = true;
+    if (m_watching)
+        watchEnded();
     if (m_endTimer.isActive())
         finish();
     else if (!m_requested)

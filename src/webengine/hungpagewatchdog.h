@@ -8,11 +8,11 @@
 
 class WebPage;
 
-// Makes sure a page's renderer answers before the program sends the page
-// somewhere: a renderer that shows a sign of life goes on at once, one that
-// gives none in time is ended, so that the next page loads in a fresh one. A
-// page that waits on its dialog is first let go of it, and asks nothing more
-// until its next load.
+// Makes sure a page's renderer answers when the program sends the page
+// somewhere: the page is sent at once and its renderer probed meanwhile; a
+// renderer that gives no sign of life in time is ended, and the page sent
+// again, so that it loads in a fresh one. A page that waits on its dialog is
+// first let go of it, and sent on once its renderer answers.
 //
 // The view owns it as a member, not as a child: the page answers pending
 // scripts when it is destroyed, which happens after the view's own
@@ -24,8 +24,9 @@ class HungPageWatchdog : public QObject
 public:
     explicit HungPageWatchdog(WebPage *page);
 
-    // Emits ready() once, when the page can be sent on. A second request
-    // before then is the same one.
+    // Emits ready() when the page can be sent on: at once when no dialog
+    // holds it, and again if its renderer had to be ended. A second request
+    // before the first ready() is the same one.
     void request();
 
 signals:
@@ -36,6 +37,8 @@ signals:
 
 private:
     void probe();
+    void stopWatching();
+    void watchEnded();
     bool rendererRunning() const;
     void hung();
     void ended(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode);
@@ -49,5 +52,7 @@ private:
     int m_probe = 0;
     bool m_requested = false;
     bool m_probing = false;
+    // The page was sent on and its renderer is still being probed.
+    bool m_watching = false;
     bool m_rendererGone = false;
 };

@@ -69,7 +69,8 @@ void WebEngineView::showHtml(const QString &html)
     goTo({QUrl(), html});
 }
 
-// Home goes to its page as soon as the page's renderer shows a sign of life.
+// Home goes to its page at once, and again if the page's renderer was hung
+// and had to be ended.
 void WebEngineView::goTo(Destination destination)
 {
     m_pending = std::move(destination);
@@ -82,7 +83,7 @@ void WebEngineView::goToPending()
 {
     if (!m_pending)
         return;
-    const Destination destination = *std::exchange(m_pending, std::nullopt);
+    const Destination destination = *m_pending;
     if (destination.url.isEmpty()) {
         m_page->navigation()->expectProgramNavigation(QUrl(QStringLiteral("data:")));
         setHtml(destination.html);
