@@ -474,6 +474,9 @@ def run_to_page(argv, display, home_url, log, click=None, warm=True):
             if t1 is None:
                 raise RuntimeError(f"{argv[0]}: the home page did not report its load")
             result = {"start-up": prog.startup_ms, "launch-to-page": (t1 - prog.t0) * 1e3}
+            if click:
+                # from the click at the mapping, when the engine is asked for
+                result["page after the window"] = result["launch-to-page"] - prog.startup_ms
             time.sleep(SETTLE)
             memory = memory_of(prog.pid)
             result["memory with the page"] = memory["pss"]
@@ -731,6 +734,9 @@ def table(s, growth, links, about):
     t.ratio("idle PSS (vs Latin-only ten tabs)", "idle memory", o["idle memory"], tabs["idle memory"], None)
     t.ratio("launch-to-page, exec → Home at map → onload (vs bare view)", "launch-to-page",
             o["launch-to-page"], view["launch-to-page"], 1.00, chart="launch-to-page")
+    t.ratio("launch-to-page less the start-up: ours from its window's mapping, where Home is clicked, to onload "
+            "(vs the bare view's exec → onload)", "launch-to-page", o["page after the window"],
+            view["launch-to-page"], None)
     for name, target in (("falkon", 0.70), ("surf", None)):
         if name in s:
             t.ratio(f"launch-to-page (vs {name})", "launch-to-page", o["launch-to-page"],
@@ -1018,7 +1024,8 @@ def main():
     others = {"falkon": ["falkon", "--private-browsing", "--no-remote", "--no-extensions", home_url],
               "surf": ["surf", home_url]}
     others = {name: argv for name, argv in others.items() if shutil.which(argv[0])}
-    figures = ("start-up", "idle memory", "idle private memory", "launch-to-page", "memory with the page",
+    figures = ("start-up", "idle memory", "idle private memory", "launch-to-page", "page after the window",
+               "memory with the page",
                "private memory with the page", "first warm Home", "warm Home", "window kept")
     s = {name: {f: [] for f in figures}
          for name in ("ours", "same texts", "ten tabs", "bare view", *others)}
