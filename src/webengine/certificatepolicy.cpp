@@ -44,15 +44,15 @@ QString problemOf(const QWebEngineCertificateError &error, int verdict, const QS
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QWebEngineCertificateError::Type type = error.type();
     if (type == QWebEngineCertificateError::CertificateAuthorityInvalid) {
-        switch (SystemTrustStore::Verdict(verdict)) {
-        case SystemTrustStore::Expired:
-        case SystemTrustStore::NotYetValid:
+        switch (SystemTrustVerifier::Verdict(verdict)) {
+        case SystemTrustVerifier::Expired:
+        case SystemTrustVerifier::NotYetValid:
             type = QWebEngineCertificateError::CertificateDateInvalid;
             break;
-        case SystemTrustStore::NameMismatch:
+        case SystemTrustVerifier::NameMismatch:
             type = QWebEngineCertificateError::CertificateCommonNameInvalid;
             break;
-        case SystemTrustStore::Weak:
+        case SystemTrustVerifier::Weak:
             type = QWebEngineCertificateError::CertificateWeakKey;
             break;
         default:
@@ -61,7 +61,7 @@ QString problemOf(const QWebEngineCertificateError &error, int verdict, const QS
     }
     switch (type) {
     case QWebEngineCertificateError::CertificateAuthorityInvalid:
-        if (error.certificateChain().size() <= 1 && SystemTrustStore::isSelfSigned(leaf))
+        if (error.certificateChain().size() <= 1 && CertificateTrust::isSelfSigned(leaf))
             return QStringLiteral("此证书是自签名证书：没有任何受信任的证书颁发机构为它担保。");
         return QStringLiteral("此证书的颁发者未知：您的系统不信任颁发它的证书颁发机构。");
     case QWebEngineCertificateError::CertificateCommonNameInvalid:
@@ -113,10 +113,10 @@ void CertificatePolicy::check(QWebEngineCertificateError error)
         error.acceptCertificate();
         return;
     }
-    int verdict = SystemTrustStore::Untrusted;
+    int verdict = SystemTrustVerifier::Untrusted;
     if (trust && error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid) {
         verdict = trust->systemVerdict(chain, host);
-        if (verdict == SystemTrustStore::Trusted && error.isOverridable()) {
+        if (verdict == SystemTrustVerifier::Trusted && error.isOverridable()) {
             error.acceptCertificate();
             return;
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "systemtruststore.h"
+#include "webengine/systemtrust/systemtrustverifier.h"
 
 #include <QObject>
 #include <QSet>
@@ -10,7 +10,8 @@ class QWebEngineProfile;
 // What the profile trusts besides the engine's own authorities, for all its
 // pages: the authorities the system trusts, and the certificates the user
 // chose to go on with for a host. Those choices are kept in memory only and
-// last until the program ends.
+// last until the program ends. The system's authorities are checked by a
+// plugin of the engine's, loaded at the first certificate that needs it.
 class CertificateTrust : public QObject
 {
     Q_OBJECT
@@ -20,12 +21,12 @@ public:
 
     static CertificateTrust *of(QWebEngineProfile *profile);
 
-    SystemTrustStore::Verdict systemVerdict(const QList<QSslCertificate> &chain,
-                                            const QString &host);
+    SystemTrustVerifier::Verdict systemVerdict(const QList<QSslCertificate> &chain,
+                                               const QString &host);
+    static bool isSelfSigned(const QSslCertificate &certificate);
     bool isException(const QString &host, const QByteArray &fingerprint) const;
     void addException(const QString &host, const QByteArray &fingerprint);
 
 private:
-    SystemTrustStore m_system;
     QSet<QString> m_exceptions; // host and SHA-256 of the certificate
 };

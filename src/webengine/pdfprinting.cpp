@@ -1,42 +1,29 @@
 #include "pdfprinting.h"
 
 #include "pdfcopy.h"
+#include "siblingplugin.h"
 #include "webengine/pdfprint/pdfdocumentprinter.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QPluginLoader>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-
-#include <dlfcn.h>
 
 namespace {
 
 // A renderer that does not answer does not hold up printing.
 constexpr int findMs = 2000;
 
-// The PDF printer plugin lies beside the engine plugin, wherever that was
-// loaded from; it stays loaded once it is.
+// Loaded at the first PDF printed, and kept.
 PdfDocumentPrinter *pdfDocumentPrinter(QString *error)
 {
     static PdfDocumentPrinter *printer = nullptr;
-    static const char anchor = 0;
-    if (printer)
-        return printer;
-    Dl_info self{};
-    if (!::dladdr(&anchor, &self) || !self.dli_fname) {
-        *error = QStringLiteral("找不到打印组件。");
-        return nullptr;
+    if (!printer) {
+        QString why;
+        printer = siblingPlugin<PdfDocumentPrinter>(QStringLiteral(QUORVIL_PDF_PRINTER_FILE), &why);
+        if (!printer)
+            *error = QStringLiteral("无法加载打印组件：%1").arg(why);
     }
-    QPluginLoader loader(QFileInfo(QString::fromLocal8Bit(self.dli_fname))
-                             .dir()
-                             .filePath(QStringLiteral(QUORVIL_PDF_PRINTER_FILE)));
-    printer = qobject_cast<PdfDocumentPrinter *>(loader.instance());
-    if (!printer)
-        *error = QStringLiteral("无法加载打印组件：%1").arg(loader.errorString());
     return printer;
 }
 

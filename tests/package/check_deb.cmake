@@ -53,7 +53,7 @@ foreach(entry IN LISTS depends)
     list(APPEND packages ${package})
 endforeach()
 foreach(needed qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk
-        libqt6widgets6 libqt6webenginewidgets6 libqt6pdf6)
+        libqt6widgets6 libqt6webenginewidgets6 libqt6pdf6 libssl3)
     if(NOT needed IN_LIST packages)
         message(FATAL_ERROR "Depends lacks ${needed}: ${out}")
     endif()
@@ -102,12 +102,15 @@ if(NOT found)
     message(FATAL_ERROR "the engine path in the program (${paths}) misses /${plugin}")
 endif()
 
-# The PDF printer plugin is loaded from beside the engine plugin.
+# The PDF printer and the system trust check are plugins loaded from beside
+# the engine plugin.
 file(GLOB_RECURSE plugin ${root}/*/libquorvil_webengine.so)
 get_filename_component(plugin_dir "${plugin}" DIRECTORY)
-if(NOT EXISTS ${plugin_dir}/libquorvil_qtpdf.so)
-    message(FATAL_ERROR "the PDF printer plugin is not beside the engine plugin in ${plugin_dir}")
-endif()
+foreach(sibling libquorvil_qtpdf.so libquorvil_openssl.so)
+    if(NOT EXISTS ${plugin_dir}/${sibling})
+        message(FATAL_ERROR "${sibling} is not beside the engine plugin in ${plugin_dir}")
+    endif()
+endforeach()
 
 run(${DESKTOP_FILE_VALIDATE} ${root}/usr/share/applications/quorvil.desktop
     ${root}/usr/share/applications/quorvil-options.desktop)

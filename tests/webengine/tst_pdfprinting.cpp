@@ -184,6 +184,8 @@ void TestPdfPrinting::initTestCase()
     ShownPane pane;
     QVERIFY(pane.goHomeAndWait());
     QVERIFY(!isLoaded(qtPdf));
+    // Nor OpenSSL, which only a certificate the engine does not know brings in.
+    QVERIFY(!isLoaded("libcrypto.so"));
     const QString file = m_out.filePath(QStringLiteral("html.pdf"));
     DialogDriver driver(DialogDriver::named(QStringLiteral("printDialog")),
                         [&](QDialog *dialog, int) { printToFile(dialog, file); });
