@@ -6,6 +6,10 @@ Writes, under src/resources/:
   pictures/*@2x.xpm        the same pictures drawn at 60 x 60 for 2x screens
   icons/quorvil.svg        the application icon, scalable
   icons/quorvil-N.png      the application icon at 16, 32, 48 and 256 pixels
+  icons/quorvil-N.rgba     the window icon at 16, 32 and 48 pixels as raw pixels:
+                           rows top to bottom, four bytes a pixel (red, green,
+                           blue, alpha, not premultiplied), so the program sets
+                           its window icon without an image reader
   icons/quorvil.ico        the Windows icon: 32 x 32 2-colour, 32 x 32 16-colour,
                            16 x 16 16-colour
   icons/icon-3000N.bin     the three icon images as raw RT_ICON resources
@@ -413,6 +417,10 @@ def png(rows):
             + chunk(b"IEND", b""))
 
 
+def rgba(rows):
+    return b"".join(bytes(v for px in row for v in px) for row in rows)
+
+
 def svg():
     def points(pts):
         return " ".join("%g,%g" % pt for pt in snapped(pts, 256))
@@ -506,10 +514,12 @@ def outputs():
             files["pictures/%s%s.xpm" % (name, suffix)] = \
                 draw(scale).xpm(name if scale == 1 else "%s_%dx" % (name, scale))
     files["icons/quorvil.svg"] = svg()
-    files["icons/quorvil-16.png"] = png(grid_rgba(render_pixels(16, False)))
-    files["icons/quorvil-32.png"] = png(grid_rgba(render_pixels(32, False)))
-    files["icons/quorvil-48.png"] = png(render_smooth(48))
-    files["icons/quorvil-256.png"] = png(render_smooth(256))
+    icons = {16: grid_rgba(render_pixels(16, False)), 32: grid_rgba(render_pixels(32, False)),
+             48: render_smooth(48), 256: render_smooth(256)}
+    for side, rows in icons.items():
+        files["icons/quorvil-%d.png" % side] = png(rows)
+        if side <= 48:
+            files["icons/quorvil-%d.rgba" % side] = rgba(rows)
     images = icon_images()
     files["icons/quorvil.ico"] = ico(images)
     for rid, _, _, _, data in images:

@@ -52,7 +52,7 @@ QIcon AppIdentity::icon()
     static const QIcon icon = [] {
         QIcon sizes;
         for (int size : {16, 32, 48})
-            sizes.addPixmap(PictureFile::read(QStringLiteral(":/icons/quorvil-%1.png").arg(size)));
+            sizes.addPixmap(PictureFile::read(QStringLiteral(":/icons/quorvil-%1.rgba").arg(size)));
         return sizes;
     }();
     return icon;

@@ -3,10 +3,14 @@
 #include <QPixmap>
 #include <QString>
 
-// Reads one of the program's own pictures in the format its suffix names.
-// Loading a file without a format makes Qt load every image-format plugin
-// to ask it whether it reads the file, and the pixmap cache's key reads the
-// file's time (and with it the time zone): at start-up neither is needed.
+// Reads one of the program's own pictures in the format its suffix names,
+// each file once: later reads of the same path share the first one's pixels.
+// The XPM pictures (".xpm") and the raw window icons (".rgba": a square of
+// four bytes a pixel, red, green, blue and alpha, rows top to bottom) are
+// decoded here, without an image reader: the first image reader of a process
+// reads every image-format plugin's description, which start-up does not
+// need. Any other suffix goes through the image reader of that format,
+// never one guessed from the contents.
 class PictureFile
 {
 public:
