@@ -45,6 +45,8 @@ private slots:
     void readsWithoutImageReader();
     void sameAsImageReader_data();
     void sameAsImageReader();
+    void decodesAsQtDoes_data();
+    void decodesAsQtDoes();
     void readsEachFileOnce();
     void malformed_data();
     void malformed();
@@ -92,6 +94,34 @@ void TestPictureFile::sameAsImageReader()
     QCOMPARE(asArgb(PictureFile::read(path)), expected);
 }
 
+void TestPictureFile::decodesAsQtDoes_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    const QByteArray head = "/* XPM */\nstatic const char *a[] = {\n";
+    // clang-format off
+    QTest::newRow("two characters a pixel, a transparent colour") << head + "\"3 2 3 2\",\n\"aa c None\",\n\"ab c #FF0000\",\n\"b  c #00ff80\",\n\"aaabb \",\n\"b abaa\"};\n";
+    QTest::newRow("a colour by its name") << head + "\"2 1 2 1\",\n\". c red\",\n\"# c #0000FF\",\n\".#\"};\n";
+    QTest::newRow("a monochrome colour beside") << head + "\"2 1 2 1\",\n\". c #000000 m white\",\n\"# c #FFFFFF m black\",\n\".#\"};\n";
+    QTest::newRow("a pixel of no colour given") << head + "\"2 1 1 1\",\n\". c #000000\",\n\".x\"};\n";
+    QTest::newRow("a row short of its width") << head + "\"3 2 1 1\",\n\". c #123456\",\n\"...\",\n\".\"};\n";
+    QTest::newRow("a string in a comment, blanks between the strings") << QByteArray("/* XPM */ /* \"9 9 9 9\" */ static const char * a [ ] = { \"1 1 1 1\" , /* x */ \". c #ABCDEF\" ,\r\n \".\" } ;");
+    // clang-format on
+}
+
+// Where the file is one the program does not draw itself, what Qt's own
+// decoder makes of it.
+void TestPictureFile::decodesAsQtDoes()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("picture.xpm")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    const QImage expected = asArgb(QPixmap::fromImage(QImageReader(file.fileName()).read()));
+    QCOMPARE(asArgb(PictureFile::read(file.fileName())), expected);
+}
+
 void TestPictureFile::readsEachFileOnce()
 {
     const QString path = QStringLiteral(":/pictures/home.xpm");
@@ -109,7 +139,7 @@ void TestPictureFile::malformed_data()
     // clang-format off
     QTest::newRow("xpm: fewer rows than its header gives") << "short.xpm" << QByteArray("/* XPM */\nstatic const char *a[] = {\n\"4 4 2 1\",\n\". c #000000\",\n\"# c #FFFFFF\",\n\"....\",\n\"####\"};\n");
     QTest::newRow("xpm: fewer colours than its header gives") << "colours.xpm" << QByteArray("static const char *a[] = {\"2 1 3 1\", \". c #000000\", \"..\"};");
-    QTest::newRow("xpm: no header") << "empty.xpm" << QByteArray("/* \"2 1 1 1\" */");
+    QTest::newRow("xpm: a header only") << "header.xpm" << QByteArray("/* \"2 1 1 1\" */");
     QTest::newRow("xpm: header not numbers") << "words.xpm" << QByteArray("\"a b c d\", \". c #000000\", \"..\"");
     QTest::newRow("rgba: not a square") << "oblong.rgba" << QByteArray(4 * 6, '\xff');
     QTest::newRow("rgba: not whole pixels") << "ragged.rgba" << QByteArray(4 * 4 + 1, '\xff');
