@@ -1011,6 +1011,9 @@ def main():
         if args.build_only:
             return 0
 
+    # A program written in the last minutes still has its pages waiting to
+    # be written back, and smaps counts those as its private dirty memory.
+    os.sync()
     host = machine()
     load = LoadWatch()
     started = datetime.datetime.now(datetime.timezone.utc)
