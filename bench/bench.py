@@ -46,6 +46,8 @@ WARM_PAUSE = 0.4      # seconds between a load report and the next warm Home cli
 WARM_CLICKS = 5       # warm Home clicks per run, the pointer resting on the house
 LINK_PACE_MS = 150    # a page of the little site follows its next link this long after loading
 LOAD_SAMPLE = 5.0     # seconds between two readings of the machine's load
+MARK_READINGS = 5     # memory readings at each mark of a growth run, loads paused; the median counts
+MARK_GAP = 2.0        # seconds between two of them
 
 HOME_HTML = b"""<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>bench home</title>
@@ -224,13 +226,14 @@ def children_map():
     return kids
 
 
-def process_tree(pid):
+def process_tree(pid, parents=False):
+    """pid and its descendants, root first; with parents, (pid, parent) pairs."""
     kids = children_map()
-    tree, todo = [], [pid]
+    tree, todo = [], [(pid, None)]
     while todo:
-        p = todo.pop()
-        tree.append(p)
-        todo.extend(kids.get(p, []))
+        p, up = todo.pop()
+        tree.append((p, up) if parents else p)
+        todo.extend((k, p) for k in kids.get(p, []))
     return tree
 
 
@@ -245,20 +248,75 @@ def rollup_of(pid, field="Pss:"):
     return 0
 
 
+def helper_args(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().split(b"\0")
+    except OSError:
+        return []
+
+
+def helper_type(args):
+    for arg in args:
+        if arg.startswith(b"--type="):
+            return arg[7:].decode(errors="replace")
+    return "other"
+
+
+def kind_of(pid, parent, root):
+    """The browser process, or the engine helper's --type. A zygote forks
+    its children without exec, so they keep its command line: those of the
+    sandboxed zygote are renderers, those of the unsandboxed one utility
+    processes."""
+    if pid == root:
+        return "browser"
+    kind = helper_type(helper_args(pid))
+    if kind == "zygote" and parent != root:
+        up = helper_args(parent)
+        if helper_type(up) == "zygote":
+            return "utility" if b"--no-zygote-sandbox" in up else "renderer"
+    return kind
+
+
 def memory_of(pid):
     """PSS and private dirty memory of pid and all its descendants, in KiB,
-    and the same two of the program alone (the rest is the engine's helpers).
-    PSS divides each shared page among every process that maps it, so it
-    moves when other programs map the same libraries; Private_Dirty is what
-    the programs wrote themselves, which no other process moves."""
+    the same two of the program alone (the rest is the engine's helpers),
+    and of each kind of process. PSS divides each shared page among every
+    process that maps it, so it moves when other programs map the same
+    libraries; Private_Dirty is what the programs wrote themselves, which no
+    other process moves."""
     own = None
     pss = dirty = 0
-    for p in process_tree(pid):
+    kinds = {}
+    for p, up in process_tree(pid, parents=True):
         a, b = rollup_of(p, "Pss:"), rollup_of(p, "Private_Dirty:")
         if own is None:
             own = (a, b)
         pss, dirty = pss + a, dirty + b
-    return {"pss": pss, "private": dirty, "own pss": own[0], "own private": own[1]}
+        k = kinds.setdefault(kind_of(p, up, pid), {"pss": 0, "private": 0, "count": 0, "each": []})
+        k["pss"], k["private"], k["count"] = k["pss"] + a, k["private"] + b, k["count"] + 1
+        k["each"].append(b)
+    return {"pss": pss, "private": dirty, "own pss": own[0], "own private": own[1], "kinds": kinds}
+
+
+def memory_at_mark(pid):
+    """MARK_READINGS readings MARK_GAP apart while the loads are paused: the
+    median of each figure (one reading is noise: PSS moves when other
+    programs map the same libraries, and the renderer's heap grows and
+    shrinks with its garbage collection), the spread of the totals, and every
+    reading's private dirty memory of each renderer."""
+    readings = []
+    for i in range(MARK_READINGS):
+        if i:
+            time.sleep(MARK_GAP)
+        readings.append(memory_of(pid))
+    m = {key: statistics.median(r[key] for r in readings) for key in ("pss", "private", "own pss", "own private")}
+    m["spread"] = {key: (min(r[key] for r in readings), max(r[key] for r in readings)) for key in ("pss", "private")}
+    names = sorted({k for r in readings for k in r["kinds"]})
+    m["kinds"] = {k: {key: statistics.median(r["kinds"].get(k, {}).get(key, 0) for r in readings)
+                      for key in ("pss", "private", "count")} for k in names}
+    m["renderers"] = [r["kinds"].get("renderer", {}).get("each", []) for r in readings]
+    return m
 
 
 def group_alive(pgid):
@@ -435,8 +493,10 @@ class Run:
         env["QT_QPA_PLATFORM"] = "xcb"
         if os.geteuid() == 0:
             # the engine's sandbox cannot start as root: the rule the browser
-            # and the bare view apply themselves, given to Falkon too
-            env["QTWEBENGINE_CHROMIUM_FLAGS"] = "--no-sandbox"
+            # and the bare view apply themselves, given to Falkon too; flags
+            # already in the environment are kept, for trying one in a run
+            env["QTWEBENGINE_CHROMIUM_FLAGS"] = (os.environ.get("QTWEBENGINE_CHROMIUM_FLAGS", "")
+                                                 + " --no-sandbox").strip()
         os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "quorvil"))
         with open(os.path.join(env["XDG_CONFIG_HOME"], "quorvil", "browser.ini"), "w") as f:
             f.write(f"[General]\nHomePage={home_url}\n")
@@ -535,7 +595,7 @@ def run_growth(display, home_url, log, marks):
                 times.append(click_and_wait(run.env, log))
                 if i in marks:
                     time.sleep(SETTLE)
-                    readings[i] = memory_of(prog.pid)
+                    readings[i] = memory_at_mark(prog.pid)
                 else:
                     time.sleep(max(0.0, HOME_PACE - (time.monotonic() - started)))
             return {"times": times, "marks": readings}
@@ -560,7 +620,7 @@ def run_links(argv, display, log, site_url, marks, click=None):
                     if log.wait_beyond(base + n - 1, 4 * LOAD_TIMEOUT) is None:
                         raise RuntimeError(f"the browsing run stopped before load {n}")
                     time.sleep(SETTLE)
-                    readings[n] = memory_of(prog.pid)
+                    readings[n] = memory_at_mark(prog.pid)
                     log.release(base + n)
                 return {"marks": readings, "pages": log.site_loads()}
             finally:
@@ -661,6 +721,17 @@ def spread(figure, values):
     return f"{med} ({fmt(figure, min(values))}–{fmt(figure, max(values))})"
 
 
+def mark_text(m, key):
+    """A growth mark's median and, when it has several readings, their spread."""
+    lo, hi = m["spread"][key]
+    return f"{fmt('memory', m[key])} ({fmt('memory', lo)}–{fmt('memory', hi)})"
+
+
+def kind_order(kind):
+    order = ("browser", "renderer", "gpu-process", "utility", "zygote")
+    return (order.index(kind) if kind in order else len(order), kind)
+
+
 class Table:
     """The rows of the report, the figures that miss their target, and the
     ratios the chart shows."""
@@ -692,8 +763,10 @@ class Table:
             self.chart.append((chart, r, target, peer))
 
     def growth(self, what, marks, target=1.05):
-        """Each later reading against the first one, PSS and private dirty
-        memory, and the split between the browser process and its helpers."""
+        """Each later mark against the first one, PSS and private dirty
+        memory (the median of the mark's readings, their spread in
+        brackets), the split between the browser process and its helpers,
+        and each kind of process through the marks."""
         first = min(marks)
         m1 = marks[first]
         for n in sorted(marks)[1:]:
@@ -701,12 +774,8 @@ class Table:
             for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
                 label = f"{what}: {name} of the tree after {n} (vs after {first})"
                 r = m[key] / max(m1[key], 1)
-                if target is None:
-                    self.rows.append(f"| {label} | {fmt('memory', m[key])} | {fmt('memory', m1[key])} | "
-                                     f"{r:.3f} | – | context |")
-                    continue
-                tgt, verdict = self.verdict(label, r, target)
-                self.rows.append(f"| {label} | {fmt('memory', m[key])} | {fmt('memory', m1[key])} | {r:.3f} | "
+                tgt, verdict = ("–", "context") if target is None else self.verdict(label, r, target)
+                self.rows.append(f"| {label} | {mark_text(m, key)} | {mark_text(m1, key)} | {r:.3f} | "
                                  f"{tgt} | {verdict} |")
         m = marks[max(marks)]
         for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
@@ -716,6 +785,15 @@ class Table:
                              f"{fmt('memory', own)} / {fmt('memory', helpers)} | "
                              f"{fmt('memory', own1)} / {fmt('memory', helpers1)} | "
                              f"{own / max(own1, 1):.3f} / {helpers / max(helpers1, 1):.3f} | – | context |")
+        through = " → ".join(str(n) for n in sorted(marks))
+        for kind in sorted({k for m in marks.values() for k in m["kinds"]}, key=kind_order):
+            per = [marks[n]["kinds"].get(kind, {"pss": 0, "private": 0, "count": 0}) for n in sorted(marks)]
+            counts = "/".join(f"{k['count']:g}" for k in per)
+            values = " → ".join(f"{k['pss'] / 1024:.1f}" for k in per) + " / " + \
+                " → ".join(f"{k['private'] / 1024:.1f}" for k in per)
+            r = per[-1]["private"] / max(per[0]["private"], 1)
+            self.rows.append(f"| … {kind} ({counts} processes): PSS / private dirty MiB after {through} | "
+                             f"{values} | – | {r:.3f} | – | context |")
 
     def text(self):
         return "\n".join(self.rows)
@@ -817,6 +895,10 @@ def samples_text(s, growth, links):
             lines.append(f"- {what}, PSS / private dirty memory of the tree: "
                          + ", ".join(f"after {n}: {fmt('memory', m['pss'])} / {fmt('memory', m['private'])}"
                                      for n, m in sorted(run["marks"].items())))
+            lines.append(f"- {what}, private dirty memory of each renderer at each reading: "
+                         + "; ".join(f"after {n}: " + ", ".join("+".join(f"{v / 1024:.1f}" for v in reading)
+                                                                for reading in m["renderers"])
+                                     for n, m in sorted(run["marks"].items())) + " MiB")
     if links:
         lines.append("- ours, browsing run, loads reported by each page: "
                      + ", ".join(f"{SITE_PAGES[p][0]} {n}" for p, n in sorted(links["ours"]["pages"].items()))
