@@ -46,7 +46,8 @@ WARM_PAUSE = 0.4      # seconds between a load report and the next warm Home cli
 WARM_CLICKS = 5       # warm Home clicks per run, the pointer resting on the house
 LINK_PACE_MS = 150    # a page of the little site follows its next link this long after loading
 LOAD_SAMPLE = 5.0     # seconds between two readings of the machine's load
-MARK_READINGS = 5     # memory readings at each mark of a growth run, loads paused; the median counts
+MARK_IDLE = 18.0      # seconds more, loads paused, before the readings at a mark of a growth run
+MARK_READINGS = 5     # memory readings at each mark; the median counts
 MARK_GAP = 2.0        # seconds between two of them
 
 HOME_HTML = b"""<!DOCTYPE html>
@@ -300,11 +301,14 @@ def memory_of(pid):
 
 
 def memory_at_mark(pid):
-    """MARK_READINGS readings MARK_GAP apart while the loads are paused: the
-    median of each figure (one reading is noise: PSS moves when other
-    programs map the same libraries, and the renderer's heap grows and
-    shrinks with its garbage collection), the spread of the totals, and every
-    reading's private dirty memory of each renderer."""
+    """MARK_READINGS readings MARK_GAP apart once the loads have paused for
+    MARK_IDLE more: the median of each figure, the spread of the totals, and
+    every reading's private dirty memory of each renderer. One reading is
+    noise: PSS moves when other programs map the same libraries, and while
+    pages load the renderer's heap swings by tens of MiB between garbage
+    collections; the engine gives back what it no longer holds some 6-20 s
+    after the loads stop, so the readings after that are what stays."""
+    time.sleep(MARK_IDLE)
     readings = []
     for i in range(MARK_READINGS):
         if i:
