@@ -14,13 +14,26 @@ void printToFile(QDialog *dialog, const QString &path)
     QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
 }
 
-QString pdfText(const QString &path)
+bool runTool(const QString &program, const QStringList &arguments, QByteArray *output)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    if (!process.waitForFinished(10000))
-        return QStringLiteral("pdftotext did not finish");
-    return QString::fromUtf8(process.readAllStandardOutput());
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QString pdfText(const QString &path)
+{
+    QByteArray text;
+    if (!runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}, &text))
+        return QStringLiteral("pdftotext failed or did not finish");
+    return QString::fromUtf8(text);
 }
 
 bool isLoaded(const QByteArray &name)

@@ -18,7 +18,6 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -79,11 +78,9 @@ double darkShare(const QImage &image, bool topLeft)
 QList<int> printedPages(const QString &path)
 {
     QTemporaryDir pictures;
-    QProcess process;
-    process.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), path,
-                   pictures.filePath(QStringLiteral("page"))});
-    if (!process.waitForFinished(10000) || process.exitCode() != 0)
+    if (!runTool(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), path,
+                  pictures.filePath(QStringLiteral("page"))}))
         return {-1};
     QList<int> pages;
     const QStringList files =
@@ -171,11 +168,10 @@ void TestPdfPrinting::initTestCase()
     const QString plain = m_temp.filePath(QStringLiteral("plain.pdf"));
     const QString locked = m_temp.filePath(QStringLiteral("locked.pdf"));
     QVERIFY(writeFile(plain, m_report));
-    QCOMPARE(QProcess::execute(QStringLiteral("qpdf"),
-                               {QStringLiteral("--encrypt"), QStringLiteral("user-password"),
-                                QStringLiteral("owner-password"), QStringLiteral("256"),
-                                QStringLiteral("--"), plain, locked}),
-             0);
+    QVERIFY(runTool(QStringLiteral("qpdf"),
+                    {QStringLiteral("--encrypt"), QStringLiteral("user-password"),
+                     QStringLiteral("owner-password"), QStringLiteral("256"), QStringLiteral("--"),
+                     plain, locked}));
     m_server.addPage("/locked.pdf", readFile(locked), "application/pdf");
     QVERIFY(QFile::remove(plain) && QFile::remove(locked));
 
