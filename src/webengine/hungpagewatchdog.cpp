@@ -112,7 +112,12 @@ void HungPageWatchdog::probe()
     const int probe = ++m_probe;
     const std::weak_ptr<const bool> alive = m_alive;
     HungPageWatchdog *self = this;
-    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+    // In the page's own world, which is there already: a world of the
+    // program's own is built in the renderer for every page it first runs
+    // in, and building it held up the page that Home sent meanwhile by a
+    // tenth. Evaluating a constant leaves nothing a page can see, and a page
+    // whose scripts are off answers too.
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld,
                           [alive, self, probe](const QVariant &) {
                               if (alive.expired() || self->m_probe != probe || !self->m_probing)
                                   return;

@@ -70,6 +70,8 @@ private slots:
     void hidingWindowClosesItsDialog();
     void homeRecoversHungRenderer();
     void homeDoesNotEndSlowPage();
+    void homeDoesNotEndScriptlessPage_data();
+    void homeDoesNotEndScriptlessPage();
     void fullScreen_data();
     void fullScreen();
 
@@ -518,6 +520,38 @@ void TestWebPage::homeDoesNotEndSlowPage()
     QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(ended.count(), 0);
     QCOMPARE(page->renderProcessPid(), renderer);
+}
+
+void TestWebPage::homeDoesNotEndScriptlessPage_data()
+{
+    QTest::addColumn<QByteArray>("headers");
+    QTest::newRow("sandboxed, scripts off") << QByteArray("Content-Security-Policy: sandbox\r\n");
+    QTest::newRow("no script allowed")
+        << QByteArray("Content-Security-Policy: script-src 'none'; default-src 'none'\r\n");
+}
+
+// A page that runs no script of its own still answers the check of its
+// renderer: while the next page is slow to come, that renderer is left alone.
+void TestWebPage::homeDoesNotEndScriptlessPage()
+{
+    QFETCH(QByteArray, headers);
+    m_server.addPage("/quiet.html",
+                     "<html><head><title>Quiet</title></head><body>"
+                     "<script>document.title = 'ran';</script>quiet</body></html>",
+                     "text/html; charset=utf-8", headers);
+    m_server.holdPath("/slow.html");
+    PaneWindow w;
+    w.goHome(m_server.url(QStringLiteral("/quiet.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Quiet"), engineTimeout);
+    QWebEnginePage *page = pageOf(*w.pane);
+    const qint64 renderer = page->renderProcessPid();
+    QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+
+    w.goHome(m_server.url(QStringLiteral("/slow.html")).toString());
+    QTest::qWait(2500);
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(page->renderProcessPid(), renderer);
+    QCOMPARE(titleOf(*w.pane), QStringLiteral("Quiet"));
 }
 
 void TestWebPage::fullScreen_data()
