@@ -2,6 +2,7 @@
 #include "app/windows.h"
 #include "forms/accessibility.h"
 #include "main_window/form1.h"
+#include "platform/fontpreload.h"
 
 #include <QApplication>
 #include <QPixmapCache>
@@ -9,7 +10,11 @@
 int main(int argc, char *argv[])
 {
     Application::prepareProcess();
+    // The fonts' configuration is read while the application connects to
+    // the display; the main window's texts need it next.
+    FontPreload fonts;
     QApplication app(argc, argv);
+    fonts.wait();
     Application::installLocale(app);
     Accessibility::install();
     // The style caches the pictures of its controls under the palette they
