@@ -69,9 +69,8 @@ private slots:
     void closingWindowDuringDialog();
     void hidingWindowClosesItsDialog();
     void homeRecoversHungRenderer();
+    void homeDoesNotEndSlowPage_data();
     void homeDoesNotEndSlowPage();
-    void homeDoesNotEndScriptlessPage_data();
-    void homeDoesNotEndScriptlessPage();
     void fullScreen_data();
     void fullScreen();
 
@@ -499,20 +498,41 @@ void TestWebPage::homeRecoversHungRenderer()
     QVERIFY(!stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z "));
 }
 
+void TestWebPage::homeDoesNotEndSlowPage_data()
+{
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("page with scripts") << QByteArray() << QStringLiteral("ran");
+    QTest::newRow("sandboxed, scripts off")
+        << QByteArray("Content-Security-Policy: sandbox\r\n") << QStringLiteral("Quiet");
+    QTest::newRow("no script allowed")
+        << QByteArray("Content-Security-Policy: script-src 'none'; default-src 'none'\r\n")
+        << QStringLiteral("Quiet");
+}
+
 // A page that is only slow to load is not hung: Home goes to the next page
-// as before, in the same renderer.
+// as before, in the same renderer. The page shown meanwhile answers the
+// check of its renderer even when it may run no script of its own.
 void TestWebPage::homeDoesNotEndSlowPage()
 {
+    QFETCH(QByteArray, headers);
+    QFETCH(QString, title);
+    m_server.addPage("/first.html",
+                     "<html><head><title>Quiet</title></head><body>"
+                     "<script>document.title = 'ran';</script>first</body></html>",
+                     "text/html; charset=utf-8", headers);
     m_server.holdPath("/slow.html");
     PaneWindow w;
-    w.goHome(m_server.url(QStringLiteral("/plain.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Plain"), engineTimeout);
+    w.goHome(m_server.url(QStringLiteral("/first.html")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), title, engineTimeout);
     QWebEnginePage *page = pageOf(*w.pane);
     const qint64 renderer = page->renderProcessPid();
     QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
 
     w.goHome(m_server.url(QStringLiteral("/slow.html")).toString());
     QTest::qWait(2500);
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(titleOf(*w.pane), title);
     QElapsedTimer timer;
     timer.start();
     w.goHome(m_server.url(QStringLiteral("/other.html")).toString());
@@ -520,38 +540,6 @@ void TestWebPage::homeDoesNotEndSlowPage()
     QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(ended.count(), 0);
     QCOMPARE(page->renderProcessPid(), renderer);
-}
-
-void TestWebPage::homeDoesNotEndScriptlessPage_data()
-{
-    QTest::addColumn<QByteArray>("headers");
-    QTest::newRow("sandboxed, scripts off") << QByteArray("Content-Security-Policy: sandbox\r\n");
-    QTest::newRow("no script allowed")
-        << QByteArray("Content-Security-Policy: script-src 'none'; default-src 'none'\r\n");
-}
-
-// A page that runs no script of its own still answers the check of its
-// renderer: while the next page is slow to come, that renderer is left alone.
-void TestWebPage::homeDoesNotEndScriptlessPage()
-{
-    QFETCH(QByteArray, headers);
-    m_server.addPage("/quiet.html",
-                     "<html><head><title>Quiet</title></head><body>"
-                     "<script>document.title = 'ran';</script>quiet</body></html>",
-                     "text/html; charset=utf-8", headers);
-    m_server.holdPath("/slow.html");
-    PaneWindow w;
-    w.goHome(m_server.url(QStringLiteral("/quiet.html")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("Quiet"), engineTimeout);
-    QWebEnginePage *page = pageOf(*w.pane);
-    const qint64 renderer = page->renderProcessPid();
-    QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
-
-    w.goHome(m_server.url(QStringLiteral("/slow.html")).toString());
-    QTest::qWait(2500);
-    QCOMPARE(ended.count(), 0);
-    QCOMPARE(page->renderProcessPid(), renderer);
-    QCOMPARE(titleOf(*w.pane), QStringLiteral("Quiet"));
 }
 
 void TestWebPage::fullScreen_data()
