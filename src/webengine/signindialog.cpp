@@ -35,10 +35,9 @@ SignInDialog::SignInDialog(const Request &request)
         request.proxy ? QStringLiteral("代理服务器 %1 要求提供用户名和密码。").arg(request.host)
                       : QStringLiteral("%1 要求提供用户名和密码。").arg(request.host),
         QStringLiteral("message"), this));
-    if (!request.realm.isEmpty())
+    if (const QString realm = shownRealm(request.realm); !realm.isEmpty())
         layout->addWidget(
-            plainLabel(QStringLiteral("服务器提示：%1").arg(shownRealm(request.realm)),
-                       QStringLiteral("realm"), this));
+            plainLabel(QStringLiteral("服务器提示：%1").arg(realm), QStringLiteral("realm"), this));
     if (request.insecure)
         layout->addWidget(plainLabel(QStringLiteral("您与此网站的连接不是私密连接。"),
                                      QStringLiteral("insecure"), this));
@@ -65,7 +64,10 @@ SignInDialog::SignInDialog(const Request &request)
 }
 
 // The engine reads a realm as Latin-1; a server that sends UTF-8, as
-// Chinese servers do, gets its own words back.
+// Chinese servers do, gets its own words back. They stay one line of text:
+// a control, a line break or a character that reorders the text (a
+// right-to-left override) could make the realm pass for the dialog's own
+// words, so each shows as a space.
 QString SignInDialog::shownRealm(const QString &given)
 {
     QString realm = given;
@@ -77,9 +79,27 @@ QString SignInDialog::shownRealm(const QString &given)
         if (!utf8.hasError())
             realm = decoded;
     }
-    if (realm.size() <= realmShown)
-        return realm;
-    return realm.left(realmShown) + QStringLiteral("…");
+    QString line;
+    line.reserve(realm.size());
+    for (char32_t c : realm.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            line += QLatin1Char(' ');
+            break;
+        default:
+            line += QString::fromUcs4(&c, 1);
+        }
+    }
+    line = line.simplified();
+    if (line.size() <= realmShown)
+        return line;
+    qsizetype cut = realmShown;
+    if (line.at(cut - 1).isHighSurrogate())
+        --cut;
+    return line.left(cut) + QStringLiteral("…");
 }
 
 QString SignInDialog::user() const

@@ -6,7 +6,7 @@ class QLineEdit;
 
 // The dialog a site, or the proxy on the way to it, asks for a user name and
 // a password with (HTTP Basic or Digest). The site's realm is its own text,
-// shown as it is and never as markup.
+// shown on one line as plain text, never as markup.
 class SignInDialog : public QDialog
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
 
     explicit SignInDialog(const Request &request);
 
-    // The realm as the server meant it, cut after 100 characters.
+    // The realm as the server meant it, on one line, cut after 100 characters.
     static QString shownRealm(const QString &realm);
 
     QString user() const;

@@ -7,6 +7,7 @@
 
 #include <QAuthenticator>
 #include <QWebEngineClientCertificateSelection>
+#include <QWebEngineNavigationRequest>
 
 namespace {
 
@@ -24,7 +25,17 @@ SignInPolicy::SignInPolicy(WebPage *page)
             });
     connect(page, &QWebEnginePage::proxyAuthenticationRequired, this, &SignInPolicy::signIn);
     connect(page, &QWebEnginePage::selectClientCertificate, this, &SignInPolicy::chooseCertificate);
-    connect(page, &QWebEnginePage::loadStarted, this, [this] { m_asked.clear(); });
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        m_asked.clear();
+        m_lastRealm.clear();
+    });
+    // Only the program's own navigations are typed: Home, never a page.
+    connect(page, &QWebEnginePage::navigationRequested, this,
+            [this](const QWebEngineNavigationRequest &request) {
+                if (request.isMainFrame()
+                    && request.navigationType() == QWebEngineNavigationRequest::TypedNavigation)
+                    m_refused.clear();
+            });
 }
 
 // The engine waits for the answer. A null authenticator tells it to stop
@@ -36,23 +47,31 @@ void SignInPolicy::signIn(const QUrl &url, QAuthenticator *authenticator, const 
                                : url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath
                                               | QUrl::RemoveQuery | QUrl::RemoveFragment);
     const QString realm = authenticator->realm();
-    const QString key =
-        (proxy ? QStringLiteral("proxy ") : QString()) + host + QLatin1Char('\n') + realm;
-    // One prompt at a time on a page; and a realm that refused three times
-    // in a row is not asked again until the page loads anew.
-    const int asked = m_asked.value(key);
-    if (m_page->dialogs()->open() || asked >= maxTries) {
+    const QString site = (proxy ? QStringLiteral("proxy ") : QString()) + host;
+    const QString key = site + QLatin1Char('\n') + realm;
+    // One prompt at a time on a page; and a site the user said no to, or
+    // that refused three times in a row, whatever realm it names now, is
+    // not asked again.
+    const int asked = m_asked.value(site);
+    if (m_page->dialogs()->open() || m_refused.contains(site)) {
         *authenticator = QAuthenticator();
         return;
     }
-    m_asked.insert(key, asked + 1);
+    if (asked >= maxTries) {
+        m_refused.insert(site);
+        *authenticator = QAuthenticator();
+        return;
+    }
+    m_asked.insert(site, asked + 1);
+    const bool retry = asked > 0 && m_lastRealm.value(site) == realm;
+    m_lastRealm.insert(site, realm);
 
     SignInDialog::Request request;
     request.host = host;
     request.realm = realm;
     request.proxy = proxy;
     request.insecure = !proxy && url.scheme() != QLatin1String("https");
-    request.retry = asked > 0;
+    request.retry = retry;
     request.user = m_users.value(key);
     auto *dialog = new SignInDialog(request);
     QString user, password;
@@ -61,6 +80,7 @@ void SignInPolicy::signIn(const QUrl &url, QAuthenticator *authenticator, const 
         password = dialog->password();
     });
     if (m_page->dialogs()->runPrompt(dialog) != QDialog::Accepted) {
+        m_refused.insert(site);
         *authenticator = QAuthenticator();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 
 class QAuthenticator;
 class QUrl;
@@ -11,10 +12,13 @@ class WebPage;
 // How a page signs in: a site or a proxy that asks for a name and a password
 // (Basic, Digest) gets them from the user in a dialog over the pane's
 // window, never empty ones the user did not give; a refused password is
-// asked again at most three times in a row for a realm, then the server's
-// own page shows. A server that asks for a client certificate gets the one
-// the user chooses, or none. The engine keeps what was accepted for the
-// profile, in memory only.
+// asked again at most three times in a row for a site, whatever realm it
+// names, then the server's own page shows. A site the user cancelled, or
+// that refused three times, is not asked again on the page until the
+// program sends the page somewhere (Home): a page that reloads itself
+// cannot keep the user in the dialog. A server that asks for a client
+// certificate gets the one the user chooses, or none. The engine keeps what
+// was accepted for the profile, in memory only.
 class SignInPolicy : public QObject
 {
     Q_OBJECT
@@ -27,8 +31,12 @@ private:
     void chooseCertificate(QWebEngineClientCertificateSelection selection);
 
     WebPage *m_page;
-    // Asked for each realm since the page's load began.
+    // Asked for each site (or proxy) since the page's load began, and the
+    // realm it asked for last.
     QHash<QString, int> m_asked;
-    // The user name last given for each realm; never the password.
+    QHash<QString, QString> m_lastRealm;
+    // The sites the user said no to, or that refused three times.
+    QSet<QString> m_refused;
+    // The user name last given for each site and realm; never the password.
     QHash<QString, QString> m_users;
 };

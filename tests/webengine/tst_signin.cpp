@@ -56,6 +56,8 @@ public:
         QByteArray realm;
         QByteArray user;
         QByteArray password;
+        bool renamed = false; // a realm of another name at each refusal
+        bool reloads = false; // the refusal page reloads itself
     };
 
     SignInServer()
@@ -103,7 +105,7 @@ private:
             && digestField(credentials, "response") == expected;
     }
 
-    static QByteArray challenge(const Realm &realm)
+    QByteArray challenge(const Realm &realm) const
     {
         if (realm.scheme == "Negotiate")
             return "Negotiate";
@@ -111,7 +113,8 @@ private:
             return "Digest realm=\"" + realm.realm
                 + "\", qop=\"auth\", nonce=\"dcd98b7102dd2f0e8b11d0f600bfb0c093\", "
                   "opaque=\"5ccc069c403ebaf9f0171e9517f40e41\"";
-        return "Basic realm=\"" + realm.realm + "\"";
+        return "Basic realm=\"" + realm.realm
+            + (realm.renamed ? " " + QByteArray::number(m_requests.size()) : QByteArray()) + "\"";
     }
 
     void answer(QTcpSocket *socket)
@@ -138,7 +141,7 @@ private:
         if (m_proxy)
             path = QUrl(QString::fromLatin1(path)).path().toLatin1();
 
-        QByteArray status = "200 OK", headers, title = path + " signed in";
+        QByteArray status = "200 OK", headers, title = path + " signed in", script;
         const std::optional<Realm> realm = m_proxy
             ? m_proxy
             : (m_realms.contains(path) ? std::optional(m_realms.value(path)) : std::nullopt);
@@ -147,11 +150,13 @@ private:
             headers = (m_proxy ? "Proxy-Authenticate: " : "WWW-Authenticate: ") + challenge(*realm)
                 + "\r\n";
             title = "refused by the server";
+            if (realm->reloads)
+                script = "setTimeout(() => location.reload(), 50);";
         }
         const QByteArray body = "<html><head><title>" + title
             + "</title></head><body>"
               "<script>document.title += ' ' + navigator.languages.join(',');"
-              "</script></body></html>";
+            + script + "</script></body></html>";
         socket->write("HTTP/1.1 " + status + "\r\n" + headers
                       + "Content-Type: text/html\r\nCache-Control: no-store\r\nContent-Length: "
                       + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
@@ -232,9 +237,12 @@ private slots:
     void cleanup();
     void signsInToSites_data();
     void signsInToSites();
+    void cannotKeepTheUserInTheDialog_data();
+    void cannotKeepTheUserInTheDialog();
     void remembersForTheProfile();
     void signsInToTheProxy();
     void singleSignOnOnlyForItsHosts();
+    void asksInChinese_data();
     void asksInChinese();
     void keepsNoCredentialsOnDisk();
 
@@ -338,6 +346,47 @@ void TestSignIn::signsInToSites()
         QCOMPARE(request.language, QByteArrayLiteral("zh-CN,zh;q=0.9"));
 }
 
+void TestSignIn::cannotKeepTheUserInTheDialog_data()
+{
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QList<QStringList>>("answers");
+    QTest::addColumn<int>("asked");
+    const QStringList wrong{"alice", "wrong"};
+    QTest::newRow("cancelled") << false << QList<QStringList>{{}} << 1;
+    QTest::newRow("wrong, realm renamed each time") << true << QList<QStringList>(10, wrong) << 3;
+}
+
+// A page whose refusal reloads it, or a server that names another realm at
+// each refusal, cannot ask for ever, and the dialog over the window would
+// leave the user no way out: a site the user cancelled, or that refused
+// three times, is asked again only when Home sends the page there anew.
+void TestSignIn::cannotKeepTheUserInTheDialog()
+{
+    QFETCH(bool, renamed);
+    QFETCH(QList<QStringList>, answers);
+    QFETCH(int, asked);
+    SignInServer server;
+    QVERIFY(server.start());
+    server.protect("/trap", {"Basic", "Trap", "alice", "secret-password", renamed, true});
+    PaneWindow w;
+    SignInDriver driver(&w.window, answers);
+    w.goHome(server.url(QStringLiteral("/trap")).toString());
+    // The refusal page has reloaded itself a few times since the last ask.
+    const auto reloaded = [&](int times) {
+        return server.requestsFor("/trap").size() >= 1 + driver.shown.size() + times;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(driver.shown.size() >= asked && reloaded(5),
+                              qPrintable(QStringLiteral("asked %1 times").arg(driver.shown.size())),
+                              engineTimeout);
+    QCOMPARE(driver.shown.size(), asked);
+    for (int i = 1; i < asked; ++i)
+        QVERIFY(!driver.shown[i].retry); // another realm each time
+    QCOMPARE(titleOf(*w.pane), "refused by the server " + languages);
+
+    w.goHome(server.url(QStringLiteral("/trap")).toString());
+    QTRY_VERIFY_WITH_TIMEOUT(driver.shown.size() > asked, engineTimeout);
+}
+
 // What the user gave is the profile's until the program ends: another pane
 // opens the same realm without asking.
 void TestSignIn::remembersForTheProfile()
@@ -412,21 +461,39 @@ void TestSignIn::singleSignOnOnlyForItsHosts()
     QVERIFY(!netLog().contains("\"HTTP@localhost\""));
 }
 
+void TestSignIn::asksInChinese_data()
+{
+    QTest::addColumn<QByteArray>("realm");
+    QTest::addColumn<QString>("shown");
+    const QByteArray markup = "<b>门户</b> " + QByteArray(200, 'r');
+    QTest::newRow("markup, long") << markup << QString::fromUtf8(markup).left(100) + "…";
+    // A right-to-left override, a line separator, a tab and a control.
+    QTest::newRow("one line") << QByteArray(
+        "门户\xe2\x80\xae"
+        "abc\xe2\x80\xa8\xe2\x80\xa8"
+        "http://127.0.0.1 要求提供用户名和密码。\t\x01"
+        "end") << QStringLiteral("门户 abc http://127.0.0.1 要求提供用户名和密码。 end");
+    QTest::newRow("cut between two halves of a character")
+        << QByteArray(99, 'r') + "\xf0\x9f\x98\x80 more" << QString(99, QLatin1Char('r')) + "…";
+}
+
+// The dialog names the site in Chinese, and shows the server's realm as
+// one line of plain text.
 void TestSignIn::asksInChinese()
 {
-    const QByteArray realm = "<b>门户</b> " + QByteArray(200, 'r');
-    m_server.protect("/chinese", {"Basic", realm, "alice", "x"});
+    QFETCH(QByteArray, realm);
+    QFETCH(QString, shown);
+    const QByteArray path = "/" + QByteArray(QTest::currentDataTag()).replace(' ', '-');
+    m_server.protect(path, {"Basic", realm, "alice", "x"});
     PaneWindow w;
     SignInDriver driver(&w.window, {{}});
-    w.goHome(m_server.url(QStringLiteral("/chinese")).toString());
+    w.goHome(m_server.url(QString::fromLatin1(path)).toString());
     QTRY_COMPARE_WITH_TIMEOUT(driver.shown.size(), 1, engineTimeout);
     const Shown seen = driver.shown.first();
     QCOMPARE(
         seen.message,
         QStringLiteral("http://127.0.0.1:%1 要求提供用户名和密码。").arg(m_server.serverPort()));
-    QCOMPARE(seen.realm,
-             QStringLiteral("服务器提示：") + QString::fromUtf8(realm).left(100)
-                 + QStringLiteral("…"));
+    QCOMPARE(seen.realm, QStringLiteral("服务器提示：") + shown);
     QVERIFY(seen.windowModal);
     QVERIFY(seen.overPane);
     QVERIFY(seen.masked);
