@@ -36,6 +36,7 @@ SignInPolicy::SignInPolicy(WebPage *page)
                     && request.navigationType() == QWebEngineNavigationRequest::TypedNavigation)
                     m_refused.clear();
             });
+    connect(page, &WebPage::reloadedByUser, this, [this] { m_refused.clear(); });
 }
 
 // The engine waits for the answer. A null authenticator tells it to stop

@@ -15,8 +15,8 @@ class WebPage;
 // asked again at most three times in a row for a site, whatever realm it
 // names, then the server's own page shows. A site the user cancelled, or
 // that refused three times, is not asked again on the page until the
-// program sends the page somewhere (Home): a page that reloads itself
-// cannot keep the user in the dialog. A server that asks for a client
+// program sends the page somewhere (Home) or the user reloads it: a page
+// that reloads itself cannot keep the user in the dialog. A server that asks for a client
 // certificate gets the one the user chooses, or none. The engine keeps what
 // was accepted for the profile, in memory only.
 class SignInPolicy : public QObject

@@ -60,3 +60,10 @@ bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool
         return false;
     return m_navigation->accepts(url, type, isMainFrame);
 }
+
+void WebPage::triggerAction(WebAction action, bool checked)
+{
+    if (action == Reload || action == ReloadAndBypassCache)
+        emit reloadedByUser();
+    QWebEnginePage::triggerAction(action, checked);
+}

@@ -30,12 +30,16 @@ public:
     // engine's call; it goes once the dialog has returned instead.
     void deleteWhenDialogsEnd();
 
+    void triggerAction(WebAction action, bool checked = false) override;
+
 signals:
     void downloadDeclined(const QString &fileName);
     // A download to save, or to leave unaccepted; delivered while the engine waits.
     void downloadOffered(QWebEngineDownloadRequest *download);
     // The last open dialog has returned to the engine.
     void dialogsEnded();
+    // The user reloads the page (a key, the context menu), never the page itself.
+    void reloadedByUser();
 
 protected:
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;

@@ -351,20 +351,25 @@ void TestSignIn::cannotKeepTheUserInTheDialog_data()
     QTest::addColumn<bool>("renamed");
     QTest::addColumn<QList<QStringList>>("answers");
     QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("byReload"); // asked again at the user's F5, or at Home
     const QStringList wrong{"alice", "wrong"};
-    QTest::newRow("cancelled") << false << QList<QStringList>{{}} << 1;
-    QTest::newRow("wrong, realm renamed each time") << true << QList<QStringList>(10, wrong) << 3;
+    QTest::newRow("cancelled") << false << QList<QStringList>{{}} << 1 << false;
+    QTest::newRow("cancelled, then F5") << false << QList<QStringList>{{}} << 1 << true;
+    QTest::newRow("wrong, realm renamed each time")
+        << true << QList<QStringList>(10, wrong) << 3 << false;
 }
 
 // A page whose refusal reloads it, or a server that names another realm at
 // each refusal, cannot ask for ever, and the dialog over the window would
 // leave the user no way out: a site the user cancelled, or that refused
-// three times, is asked again only when Home sends the page there anew.
+// three times, is asked again only when Home sends the page there anew, or
+// when the user reloads it.
 void TestSignIn::cannotKeepTheUserInTheDialog()
 {
     QFETCH(bool, renamed);
     QFETCH(QList<QStringList>, answers);
     QFETCH(int, asked);
+    QFETCH(bool, byReload);
     SignInServer server;
     QVERIFY(server.start());
     server.protect("/trap", {"Basic", "Trap", "alice", "secret-password", renamed, true});
@@ -383,7 +388,15 @@ void TestSignIn::cannotKeepTheUserInTheDialog()
         QVERIFY(!driver.shown[i].retry); // another realm each time
     QCOMPARE(titleOf(*w.pane), "refused by the server " + languages);
 
-    w.goHome(server.url(QStringLiteral("/trap")).toString());
+    if (byReload) {
+        QWidget *surface = viewOf(*w.pane)->focusProxy();
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        surface->setFocus();
+        QTest::keyClick(surface, Qt::Key_F5);
+    } else {
+        w.goHome(server.url(QStringLiteral("/trap")).toString());
+    }
     QTRY_VERIFY_WITH_TIMEOUT(driver.shown.size() > asked, engineTimeout);
 }
 
