@@ -261,7 +261,8 @@ void TestSignIn::initTestCase()
     m_proxy.actAsProxy({"Basic", "公司代理 proxy", "proxy-user", "proxy-password"});
     // Before the engine starts: the engine reads both once. The proxy is
     // the environment's, which 127.0.0.1 bypasses; the administrator lets
-    // the engine sign on to 127.0.0.1, not to localhost.
+    // the engine sign on to 127.0.0.1 and to the hosts of the domain
+    // localhost, not to localhost.
     qputenv("http_proxy",
             QByteArray("http://127.0.0.1:" + QByteArray::number(m_proxy.serverPort())));
     qunsetenv("no_proxy");
@@ -277,7 +278,7 @@ void TestSignIn::initTestCase()
              + " --log-net-log=" + m_home.filePath(QStringLiteral("net-log.json")).toUtf8())
                 .trimmed());
     QVERIFY(writeFile(qEnvironmentVariable("XDG_CONFIG_DIRS") + "/quorvil/browser.ini",
-                      "[Policy]\nSingleSignOnHosts=127.0.0.1\n"));
+                      "[Policy]\nSingleSignOnHosts=127.0.0.1, *.localhost\n"));
 }
 
 void TestSignIn::cleanup()
@@ -471,6 +472,11 @@ void TestSignIn::singleSignOnOnlyForItsHosts()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     QTRY_VERIFY_WITH_TIMEOUT(netLog().contains("\"HTTP@127.0.0.1\""), 10000);
+    // A domain is handed to the engine as the administrator wrote it.
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    QVERIFY2(flags.contains(" --auth-server-allowlist=127.0.0.1,*.localhost")
+                 && flags.contains(" --auth-server-whitelist=127.0.0.1,*.localhost"),
+             flags.constData());
     QVERIFY(!netLog().contains("\"HTTP@localhost\""));
 }
 
