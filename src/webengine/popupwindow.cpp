@@ -1,5 +1,6 @@
 #include "popupwindow.h"
 
+#include "printpolicy.h"
 #include "viewframe.h"
 #include "webengineview.h"
 #include "webpage.h"
@@ -39,7 +40,15 @@ QWidget *PopupWindow::open(WebEngineView *opener, QWebEngineNewWindowRequest &re
     window->setGeometry(placement(request.requestedGeometry(), openerWindow->geometry(),
                                   screen ? screen->availableGeometry() : QRect()));
     connect(view, &QWebEngineView::titleChanged, window, &QWidget::setWindowTitle);
-    connect(view->page(), &QWebEnginePage::windowCloseRequested, window, &QWidget::close);
+    // A print view whose button prints it and closes it goes once it is printed.
+    auto *printing = view->findChild<PrintPolicy *>(QString(), Qt::FindDirectChildrenOnly);
+    connect(view->page(), &QWebEnginePage::windowCloseRequested, window, [window, printing] {
+        if (printing->isPrinting())
+            connect(printing, &PrintPolicy::ended, window, &QWidget::close,
+                    Qt::SingleShotConnection);
+        else
+            window->close();
+    });
     request.openIn(view->page());
     window->show();
     return window;

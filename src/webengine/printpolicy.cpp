@@ -61,8 +61,8 @@ void PrintPolicy::handleDialogFinished(int result)
 {
     if (result != QDialog::Accepted) {
         m_quiet.setRemainingTime(qMin(longestQuietMs, quietMs << qMin(m_cancelled++, 5)));
-        m_printer.reset();
         m_pdf->drop();
+        end();
         return;
     }
     if (m_pdf->found())
@@ -77,16 +77,18 @@ void PrintPolicy::handleDialogFinished(int result)
 
 void PrintPolicy::handlePrintFinished(bool success)
 {
-    m_printer.reset();
     if (!success)
         showProblem(QStringLiteral("无法打印此网页。"));
+    else
+        end();
 }
 
 void PrintPolicy::handlePdfPrinted(const QString &problem)
 {
-    m_printer.reset();
     if (!problem.isEmpty())
         showProblem(QStringLiteral("无法打印此 PDF 文件：") + problem);
+    else
+        end();
 }
 
 void PrintPolicy::showProblem(const QString &text)
@@ -97,5 +99,12 @@ void PrintPolicy::showProblem(const QString &text)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    connect(box, &QDialog::finished, this, &PrintPolicy::end);
     box->show();
+}
+
+void PrintPolicy::end()
+{
+    m_printer.reset();
+    emit ended();
 }

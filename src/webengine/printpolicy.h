@@ -17,7 +17,9 @@ class QWebEngineView;
 // after a dialog was cancelled (a second, twice as long after each further
 // cancel, until the page loads anew), so a page that asks in a loop cannot
 // keep its window behind print dialogs. Printing support is set up at the
-// first request only.
+// first request only. A print under way holds up the page's own request to
+// close its window (a print view that calls print() and then close()), so
+// that it is printed first.
 class PrintPolicy : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,14 @@ public:
     explicit PrintPolicy(QWebEngineView *view);
     ~PrintPolicy() override;
 
+    // From the page's request until it is printed, or the print given up
+    // and any problem with it read.
+    bool isPrinting() const { return m_printer != nullptr; }
+
+signals:
+    // The print under way is over.
+    void ended();
+
 private:
     void handlePrintRequested();
     void showDialog();
@@ -33,6 +43,7 @@ private:
     void handlePrintFinished(bool success);
     void handlePdfPrinted(const QString &problem);
     void showProblem(const QString &text);
+    void end();
 
     QWebEngineView *m_view;
     PdfPrinting *m_pdf;

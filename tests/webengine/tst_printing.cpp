@@ -2,12 +2,14 @@
 #include "enginepane.h"
 #include "homesetting.h"
 #include "localhttpserver.h"
+#include "pageinput.h"
 #include "printcheck.h"
 #include "shownpane.h"
 #include "testmain.h"
 #include "windowreset.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -24,6 +26,8 @@ private slots:
     void printsToPdfFile_data();
     void printsToPdfFile();
     void oneDialogAtATime();
+    void printViewClosesOncePrinted_data();
+    void printViewClosesOncePrinted();
 
 private:
     LocalHttpServer m_server;
@@ -132,6 +136,63 @@ void TestPrinting::oneDialogAtATime()
     setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());
     QVERIFY(pane.goHomeAndWait());
     QCOMPARE(view->title(), QStringLiteral("Plain"));
+}
+
+void TestPrinting::printViewClosesOncePrinted_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("printed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+// The portal's print view, a pop-up whose button prints it and closes it:
+// the print dialog comes, the page is printed, and only then the pop-up goes.
+void TestPrinting::printViewClosesOncePrinted()
+{
+    QFETCH(bool, print);
+    m_server.addPage("/portal.html",
+                     "<html><head><title>Portal</title></head><body style='margin:0'>"
+                     "<button style='position:fixed; left:0; top:0; width:100%; height:400px'"
+                     " onclick=\"window.open('/printview.html', 'p', 'width=500,height=400')\">"
+                     "print</button></body></html>");
+    m_server.addPage("/printview.html",
+                     "<html><head><title>Print view</title></head><body style='margin:0'>"
+                     "<h1>Quorvil 弹出 2718</h1><button style='position:fixed; left:0;"
+                     " top:0; width:100%; height:100%; opacity:0'"
+                     " onclick='window.print(); window.close()'></button>"
+                     "</body></html>");
+    const QString file = m_out.filePath(QStringLiteral("printview.pdf"));
+    QFile::remove(file);
+    QPointer<QWidget> popup;
+    QString shownOver;
+    DialogDriver driver(
+        DialogDriver::named(QStringLiteral("printDialog")), [&](QDialog *dialog, int) {
+            popup = dialog->parentWidget()->window();
+            if (popup->isVisible())
+                shownOver = popup->objectName();
+            if (print)
+                printToFile(dialog, file);
+            else
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        });
+    PaneWindow w;
+    QVERIFY(goHomeAndWaitFor(w, m_server.url(QStringLiteral("/portal.html")).toString(),
+                             QStringLiteral("Portal")));
+    QVERIFY(clickAt(viewOf(*w.pane), QPoint(200, 200)));
+    QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), 1, 10000);
+    auto *view = popupWindows().constFirst()->findChild<QWebEngineView *>();
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Print view"), 10000);
+    QVERIFY(clickAt(view, QPoint(100, 100)));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 1, 10000);
+    QCOMPARE(shownOver, QStringLiteral("popupWindow"));
+    QTRY_VERIFY_WITH_TIMEOUT(!popup, 20000);
+    if (print) {
+        const QString printed = pdfText(file).simplified();
+        QVERIFY2(printed.contains(QStringLiteral("Quorvil 弹出 2718")), qPrintable(printed));
+    } else {
+        QVERIFY(!QFileInfo::exists(file));
+    }
+    QCOMPARE(driver.seen(), 1);
 }
 
 QUORVIL_TEST_MAIN(TestPrinting)
