@@ -20,6 +20,13 @@ DownloadSaver::DownloadSaver(WebPage *page, QWidget *view, ViewFrame *frame)
     , m_frame(frame)
 {
     connect(page, &WebPage::downloadOffered, this, &DownloadSaver::handleDownloadOffered);
+    // A link to a file starts a load too, which ends when the file is offered.
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok) {
+            m_cancelled = 0;
+            m_quiet = QDeadlineTimer();
+        }
+    });
 }
 
 QString DownloadSaver::proposedFolder() const
@@ -32,6 +39,9 @@ QString DownloadSaver::proposedFolder() const
 }
 
 namespace {
+
+constexpr int quietMs = 1000;
+constexpr int longestQuietMs = 32000;
 
 // Runs a dialog, modal to its window only, in a loop of its own: the engine
 // waits for the answer. The view may go meanwhile and take the dialog with
@@ -87,15 +97,24 @@ QString DownloadSaver::askWhere(const QString &proposed)
     }
 }
 
+// A download not accepted here is cancelled by the download policy.
 void DownloadSaver::handleDownloadOffered(QWebEngineDownloadRequest *download)
 {
+    if (!m_quiet.hasExpired())
+        return;
     QString name = download->suggestedFileName();
     if (name.isEmpty())
         name = download->downloadFileName();
     const QPointer<DownloadSaver> self(this);
     const QString path = askWhere(QDir(proposedFolder()).filePath(DownloadName::safe(name)));
-    if (!self || path.isEmpty())
+    if (!self)
         return;
+    if (path.isEmpty()) {
+        if (++m_cancelled >= 2)
+            m_quiet.setRemainingTime(qMin(longestQuietMs, quietMs << qMin(m_cancelled - 2, 5)));
+        return;
+    }
+    m_cancelled = 0;
 
     const QFileInfo target(path);
     download->setDownloadDirectory(target.absolutePath());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -10,7 +11,11 @@ class WebPage;
 
 // Saves the downloads of one view's page where the user says: a save
 // dialog over the view's window proposes the folder and a safe name, and
-// the strip at the foot of the view follows each saved download.
+// the strip at the foot of the view follows each saved download. A page
+// whose save dialog was cancelled twice in a row is not answered for a
+// second, twice as long after each further cancel, until it loads anew or
+// a file of it is saved, so a page that offers files in a loop cannot keep
+// its window behind save dialogs.
 class DownloadSaver : public QObject
 {
     Q_OBJECT
@@ -28,4 +33,6 @@ private:
     QPointer<QWidget> m_view;
     ViewFrame *m_frame;
     DownloadStrip *m_strip = nullptr;
+    QDeadlineTimer m_quiet;
+    int m_cancelled = 0;
 };

@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -173,6 +174,8 @@ private slots:
     void largeDownload_data();
     void largeDownload();
     void paneGoesWhileAsking();
+    void pageOfferingInALoop_data();
+    void pageOfferingInALoop();
     void policyForbidsDownloads();
 
 private:
@@ -475,6 +478,52 @@ void TestDownloads::paneGoesWhileAsking()
     offer(fresh, clickLink("<a id='a' href='/report'>r</a>"));
     QTRY_COMPARE_WITH_TIMEOUT(statusOf(fresh.pane()), QStringLiteral("完成"), 10000);
     QCOMPARE(filesIn(downloads()), QStringList{QStringLiteral("report.csv")});
+}
+
+void TestDownloads::pageOfferingInALoop_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::newRow("attachment") << QByteArrayLiteral("<a id='a' href='/report'>r</a>");
+    QTest::newRow("download link")
+        << QByteArrayLiteral("<a id='a' href='/page.html' download='saved.html'>r</a>");
+}
+
+// A page that offers a file again and again, told no each time, is asked
+// about twice, then not for a second, then not for two: it cannot keep its
+// window behind save dialogs. A file saved starts it anew.
+void TestDownloads::pageOfferingInALoop()
+{
+    QFETCH(QByteArray, link);
+    m_server.addPage("/report", "a,b\n", "text/csv",
+                     "Content-Disposition: attachment; filename=\"report.csv\"\r\n");
+    m_server.addPage("/page.html", "<p>linked page</p>");
+    bool saveNext = false;
+    DialogDriver driver(savePrompt, [&saveNext](QDialog *dialog, int) {
+        if (std::exchange(saveNext, false))
+            save(dialog);
+        else
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    });
+    ShownPane pane;
+    offer(pane,
+          "<html><head><title>nagging</title></head><body>" + link
+              + "<script>setInterval(() => document.getElementById('a').click(), 100);"
+                "</script></body></html>");
+    QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 2, 10000);
+    QTest::qWait(700);
+    QCOMPARE(driver.seen(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 3, 5000);
+    QTest::qWait(1500);
+    QCOMPARE(driver.seen(), 3);
+    QCOMPARE(driver.mostAtOnce(), 1);
+    QCOMPARE(filesIn(downloads()), QStringList());
+
+    // Once the quiet is over, the next file offered is saved; then the
+    // page is asked about at once again.
+    saveNext = true;
+    QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 4, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), QStringLiteral("完成"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 6, 2000);
 }
 
 // Where the administrator forbids downloads, nothing is asked and nothing is
