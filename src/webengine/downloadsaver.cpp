@@ -25,8 +25,14 @@ DownloadSaver::DownloadSaver(WebPage *page, QWidget *view, ViewFrame *frame)
         if (ok) {
             m_cancelled = 0;
             m_quiet = QDeadlineTimer();
+            m_opener.clear();
         }
     });
+}
+
+void DownloadSaver::setOpener(DownloadSaver *opener)
+{
+    m_opener = opener;
 }
 
 QString DownloadSaver::proposedFolder() const
@@ -100,6 +106,12 @@ QString DownloadSaver::askWhere(const QString &proposed)
 // A download not accepted here is cancelled by the download policy.
 void DownloadSaver::handleDownloadOffered(QWebEngineDownloadRequest *download)
 {
+    if (m_opener && m_view) {
+        // Deleted once this has returned to the engine.
+        m_view->window()->close();
+        m_opener->handleDownloadOffered(download);
+        return;
+    }
     if (!m_quiet.hasExpired())
         return;
     QString name = download->suggestedFileName();

@@ -23,6 +23,12 @@ class DownloadSaver : public QObject
 public:
     DownloadSaver(WebPage *page, QWidget *view, ViewFrame *frame);
 
+    // The saver of the page that opened this one in a window of its own. A
+    // link to a file with a target opens a window that has nothing to show:
+    // until the window shows a page, its downloads are asked about over the
+    // opener and follow in the opener's strip, and the empty window closes.
+    void setOpener(DownloadSaver *opener);
+
 private:
     void handleDownloadOffered(QWebEngineDownloadRequest *download);
     QString proposedFolder() const;
@@ -35,4 +41,5 @@ private:
     DownloadStrip *m_strip = nullptr;
     QDeadlineTimer m_quiet;
     int m_cancelled = 0;
+    QPointer<DownloadSaver> m_opener;
 };

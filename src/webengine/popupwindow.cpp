@@ -1,5 +1,6 @@
 #include "popupwindow.h"
 
+#include "downloadsaver.h"
 #include "printpolicy.h"
 #include "viewframe.h"
 #include "webengineview.h"
@@ -49,6 +50,8 @@ QWidget *PopupWindow::open(WebEngineView *opener, QWebEngineNewWindowRequest &re
         else
             window->close();
     });
+    view->findChild<DownloadSaver *>(QString(), Qt::FindDirectChildrenOnly)
+        ->setOpener(opener->findChild<DownloadSaver *>(QString(), Qt::FindDirectChildrenOnly));
     request.openIn(view->page());
     window->show();
     return window;

@@ -4,6 +4,7 @@
 #include "enginepane.h"
 #include "homesetting.h"
 #include "localhttpserver.h"
+#include "pageinput.h"
 #include "shownpane.h"
 #include "testmain.h"
 #include "windowreset.h"
@@ -174,6 +175,8 @@ private slots:
     void largeDownload_data();
     void largeDownload();
     void paneGoesWhileAsking();
+    void fromANewWindow_data();
+    void fromANewWindow();
     void pageOfferingInALoop_data();
     void pageOfferingInALoop();
     void policyForbidsDownloads();
@@ -211,6 +214,8 @@ void TestDownloads::init()
 void TestDownloads::cleanup()
 {
     unloadAllWindows();
+    for (QWidget *popup : popupWindows())
+        delete popup;
 }
 
 void TestDownloads::offer(ShownPane &pane, const QByteArray &page)
@@ -478,6 +483,50 @@ void TestDownloads::paneGoesWhileAsking()
     offer(fresh, clickLink("<a id='a' href='/report'>r</a>"));
     QTRY_COMPARE_WITH_TIMEOUT(statusOf(fresh.pane()), QStringLiteral("完成"), 10000);
     QCOMPARE(filesIn(downloads()), QStringList{QStringLiteral("report.csv")});
+}
+
+void TestDownloads::fromANewWindow_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<bool>("popupKept");
+    QTest::newRow("link to the file") << QByteArrayLiteral("/report") << false;
+    QTest::newRow("pop-up with a page") << QByteArrayLiteral("/popup.html") << true;
+}
+
+// A link that opens a report in a new window opens a window with nothing to
+// show: the report is asked about over the page with the link, follows in
+// its strip, and the empty window closes. A pop-up that shows a page keeps
+// its own downloads.
+void TestDownloads::fromANewWindow()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(bool, popupKept);
+    m_server.addPage("/report", "a,b\n", "text/csv",
+                     "Content-Disposition: attachment; filename=\"report.csv\"\r\n");
+    m_server.addPage("/popup.html", clickLink("<a id='a' href='/report'>r</a>"));
+    QString askedOver;
+    DialogDriver driver(savePrompt, [&askedOver](QDialog *dialog, int) {
+        askedOver = dialog->parentWidget()->window()->objectName();
+        save(dialog);
+    });
+    ShownPane pane;
+    pane.pane().setObjectName(QStringLiteral("portal"));
+    offer(pane,
+          "<html><head><title>portal</title></head><body style='margin:0'><a href='" + target
+              + "' target='_blank' style='position:fixed; left:0; top:0; width:100%;"
+                " height:100%; display:block'>r</a></body></html>");
+    QVERIFY(clickAt(viewOf(pane.pane()), QPoint(100, 100)));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 1, 10000);
+    QCOMPARE(askedOver, popupKept ? QStringLiteral("popupWindow") : QStringLiteral("portal"));
+    QWidget *shows = &pane.pane();
+    if (popupKept) {
+        QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), 1, 5000);
+        shows = popupWindows().constFirst();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(*shows), QStringLiteral("完成"), 10000);
+    QCOMPARE(filesIn(downloads()), QStringList{QStringLiteral("report.csv")});
+    QTest::qWait(300);
+    QCOMPARE(popupWindows().size(), popupKept ? 1 : 0);
 }
 
 void TestDownloads::pageOfferingInALoop_data()
