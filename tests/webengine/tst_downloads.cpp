@@ -175,6 +175,7 @@ private slots:
     void largeDownload_data();
     void largeDownload();
     void paneGoesWhileAsking();
+    void manyDownloadsLeaveThePageItsRoom();
     void fromANewWindow_data();
     void fromANewWindow();
     void pageOfferingInALoop_data();
@@ -289,7 +290,7 @@ void TestDownloads::savesWhereTheUserSays()
     QVERIFY(row->findChild<QPushButton *>(QStringLiteral("openFolder"))->isVisible());
     QVERIFY(!row->findChild<QPushButton *>(QStringLiteral("cancel"))->isVisible());
     // The strip takes its room below the page, not over it.
-    QWidget *strip = row->parentWidget();
+    auto *strip = pane.pane().findChild<QWidget *>(QStringLiteral("downloadStrip"));
     QVERIFY(strip->geometry().top() >= viewOf(pane.pane())->geometry().bottom());
 
     // Closing the last row puts the strip away.
@@ -483,6 +484,48 @@ void TestDownloads::paneGoesWhileAsking()
     offer(fresh, clickLink("<a id='a' href='/report'>r</a>"));
     QTRY_COMPARE_WITH_TIMEOUT(statusOf(fresh.pane()), QStringLiteral("完成"), 10000);
     QCOMPARE(filesIn(downloads()), QStringList{QStringLiteral("report.csv")});
+}
+
+// A dozen reports saved one after another leave the page most of its room:
+// the strip shows three rows, scrolled to the newest, and shrinks as rows
+// are closed.
+void TestDownloads::manyDownloadsLeaveThePageItsRoom()
+{
+    for (int i = 0; i < 6; ++i)
+        m_server.addPage("/r" + QByteArray::number(i), "a,b\n", "text/csv",
+                         "Content-Disposition: attachment; filename=\"r" + QByteArray::number(i)
+                             + ".csv\"\r\n");
+    DialogDriver driver(savePrompt, [](QDialog *dialog, int) { save(dialog); });
+    ShownPane pane;
+    offer(pane,
+          "<html><head><title>reports</title></head><body><script>"
+          "setTimeout(() => { for (let i = 0; i < 6; i++) {"
+          " const a = document.createElement('a'); a.href = '/r' + i; a.download = '';"
+          " document.body.appendChild(a); a.click(); } }, 50);</script></body></html>");
+    const auto rows = [&pane] {
+        return pane.pane().findChildren<QWidget *>(QStringLiteral("downloadRow"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 6, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), QStringLiteral("完成"), 10000);
+    QCOMPARE(filesIn(downloads()).size(), 6);
+    auto *strip = pane.pane().findChild<QWidget *>(QStringLiteral("downloadStrip"));
+    QWebEngineView *view = viewOf(pane.pane());
+    const int rowHeight = rows().first()->height();
+    QTRY_COMPARE_WITH_TIMEOUT(rows().last()->visibleRegion().boundingRect(), rows().last()->rect(),
+                              5000);
+    QVERIFY2(strip->height() < 4 * rowHeight,
+             qPrintable(QStringLiteral("strip %1, row %2").arg(strip->height()).arg(rowHeight)));
+    QCOMPARE(view->height() + strip->height(), pane.pane().height());
+    QVERIFY(rows().first()->visibleRegion().isEmpty());
+
+    const int tallest = strip->height();
+    for (int left = 5; left >= 1; --left) {
+        QTest::mouseClick(rows().last()->findChild<QPushButton *>(QStringLiteral("close")),
+                          Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), left, 5000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(strip->height() < tallest - rowHeight, 5000);
+    QCOMPARE(view->height() + strip->height(), pane.pane().height());
 }
 
 void TestDownloads::fromANewWindow_data()
