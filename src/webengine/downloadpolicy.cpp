@@ -3,6 +3,7 @@
 #include "pdfcopy.h"
 #include "webpage.h"
 
+#include <QScopeGuard>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 
@@ -17,6 +18,13 @@ DownloadPolicy::DownloadPolicy(QWebEngineProfile *profile)
 // the page asks where to save it while the signal is delivered.
 void DownloadPolicy::handleDownloadRequested(QWebEngineDownloadRequest *download)
 {
+    if (resume(download))
+        return;
+    const auto remember = qScopeGuard([this, download] {
+        if (download->state() != QWebEngineDownloadRequest::DownloadRequested
+            && download->state() != QWebEngineDownloadRequest::DownloadCancelled)
+            m_accepted.insert(download->id(), download);
+    });
     if (PdfCopy::take(download))
         return;
     auto *page = qobject_cast<WebPage *>(download->page());
@@ -32,4 +40,23 @@ void DownloadPolicy::handleDownloadRequested(QWebEngineDownloadRequest *download
     download->cancel();
     if (page)
         emit page->downloadDeclined(name);
+}
+
+DownloadPolicy *DownloadPolicy::of(QWebEngineDownloadRequest *download)
+{
+    // A download belongs to its profile.
+    return download->parent()->findChild<DownloadPolicy *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool DownloadPolicy::resume(QWebEngineDownloadRequest *download)
+{
+    const QPointer<QWebEngineDownloadRequest> previous = m_accepted.value(download->id());
+    if (!previous || previous == download)
+        return false;
+    download->setDownloadDirectory(previous->downloadDirectory());
+    download->setDownloadFileName(previous->downloadFileName());
+    download->accept();
+    m_accepted.insert(download->id(), download);
+    emit resumed(previous, download);
+    return true;
 }

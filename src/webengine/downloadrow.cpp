@@ -1,5 +1,7 @@
 #include "downloadrow.h"
 
+#include "downloadpolicy.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
@@ -118,13 +120,26 @@ DownloadRow::DownloadRow(QWebEngineDownloadRequest *download, QWidget *parent)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_path).absolutePath()));
     });
     connect(m_close, &QPushButton::clicked, this, &DownloadRow::closed);
+    connect(DownloadPolicy::of(download), &DownloadPolicy::resumed, this,
+            [this](QWebEngineDownloadRequest *previous, QWebEngineDownloadRequest *next) {
+                if (previous == m_download)
+                    follow(next);
+            });
+    m_started.start();
+    follow(download);
+}
+
+void DownloadRow::follow(QWebEngineDownloadRequest *download)
+{
+    if (m_download)
+        disconnect(m_download, nullptr, this, nullptr);
+    m_download = download;
     connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,
             &DownloadRow::showProgress);
     connect(download, &QWebEngineDownloadRequest::totalBytesChanged, this,
             &DownloadRow::showProgress);
     connect(download, &QWebEngineDownloadRequest::stateChanged, this,
             &DownloadRow::handleStateChanged);
-    m_started.start();
     showProgress();
     handleStateChanged();
 }

@@ -23,6 +23,8 @@ signals:
     void closed();
 
 private:
+    // Follows download from now on, in place of the request it followed.
+    void follow(QWebEngineDownloadRequest *download);
     void showProgress();
     void handleStateChanged();
     void finish(const QString &status);

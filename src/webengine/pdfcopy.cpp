@@ -1,5 +1,7 @@
 #include "pdfcopy.h"
 
+#include "downloadpolicy.h"
+
 #include <QDir>
 #include <QUuid>
 #include <QWebEngineDownloadRequest>
@@ -64,13 +66,26 @@ void PdfCopy::start(QWebEngineDownloadRequest *download)
     }
     download->setDownloadDirectory(m_folder.path());
     download->setDownloadFileName(m_name);
+    connect(DownloadPolicy::of(download), &DownloadPolicy::resumed, this,
+            [this](QWebEngineDownloadRequest *previous, QWebEngineDownloadRequest *next) {
+                if (previous == m_download && !m_finished) {
+                    previous->disconnect(this);
+                    follow(next);
+                }
+            });
+    follow(download);
+    download->accept();
+}
+
+void PdfCopy::follow(QWebEngineDownloadRequest *download)
+{
+    m_download = download;
     connect(download, &QWebEngineDownloadRequest::stateChanged, this,
             &PdfCopy::handleDownloadStateChanged);
     connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this, [this] {
         if (m_download->receivedBytes() > largestBytes || m_download->totalBytes() > largestBytes)
             finish(QStringLiteral("文件大于 200 MiB。"));
     });
-    download->accept();
 }
 
 void PdfCopy::handleDownloadStateChanged()

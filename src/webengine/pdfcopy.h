@@ -40,6 +40,9 @@ signals:
 
 private:
     void start(QWebEngineDownloadRequest *download);
+    // The request the engine fetches the copy with, or carries on with
+    // where it resumes a copy cut off.
+    void follow(QWebEngineDownloadRequest *download);
     void handleDownloadStateChanged();
     void finish(const QString &problem);
 

@@ -444,6 +444,9 @@ void TestDownloads::largeDownload()
 
     QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), end, 20000);
     qInfo("midway: %s", qPrintable(midway));
+    // One question, and one row that follows the download to its end.
+    QCOMPARE(driver.seen(), replacing ? 2 : 1);
+    QCOMPARE(pane.pane().findChildren<QWidget *>(QStringLiteral("downloadRow")).size(), 1);
     if (end == QStringLiteral("完成")) {
         QCOMPARE(filesIn(downloads()), QStringList{QStringLiteral("big-report.bin")});
         QCOMPARE(QFileInfo(QDir(downloads()).filePath(QStringLiteral("big-report.bin"))).size(),
@@ -616,6 +619,15 @@ void TestDownloads::pageOfferingInALoop()
     QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 4, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), QStringLiteral("完成"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 6, 2000);
+
+    // The engine's download request crashes on a page that has gone
+    // before the server answered, so the loop ends while the page is there.
+    viewOf(pane.pane())
+        ->page()
+        ->runJavaScript(QStringLiteral("for (let i = 0; i < 10000; i++) clearInterval(i);"
+                                       " document.title = 'stopped';"));
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(pane.pane()), QStringLiteral("stopped"), 5000);
+    QTest::qWait(500);
 }
 
 // Where the administrator forbids downloads, nothing is asked and nothing is
