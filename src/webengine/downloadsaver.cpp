@@ -20,6 +20,10 @@ DownloadSaver::DownloadSaver(WebPage *page, QWidget *view, ViewFrame *frame)
     , m_frame(frame)
 {
     connect(page, &WebPage::downloadOffered, this, &DownloadSaver::handleDownloadOffered);
+    connect(page, &WebPage::downloadDeclined, this, [this](const QString &fileName) {
+        if (DownloadSaver *opener = emptyWindowsOpener())
+            emit opener->m_page->downloadDeclined(fileName);
+    });
     // A link to a file starts a load too, which ends when the file is offered.
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok) {
@@ -33,6 +37,15 @@ DownloadSaver::DownloadSaver(WebPage *page, QWidget *view, ViewFrame *frame)
 void DownloadSaver::setOpener(DownloadSaver *opener)
 {
     m_opener = opener;
+}
+
+DownloadSaver *DownloadSaver::emptyWindowsOpener()
+{
+    if (!m_opener || !m_view)
+        return nullptr;
+    // Deleted once the engine's request has returned.
+    m_view->window()->close();
+    return m_opener;
 }
 
 QString DownloadSaver::proposedFolder() const
@@ -106,10 +119,8 @@ QString DownloadSaver::askWhere(const QString &proposed)
 // A download not accepted here is cancelled by the download policy.
 void DownloadSaver::handleDownloadOffered(QWebEngineDownloadRequest *download)
 {
-    if (m_opener && m_view) {
-        // Deleted once this has returned to the engine.
-        m_view->window()->close();
-        m_opener->handleDownloadOffered(download);
+    if (DownloadSaver *opener = emptyWindowsOpener()) {
+        opener->handleDownloadOffered(download);
         return;
     }
     if (!m_quiet.hasExpired())

@@ -26,11 +26,14 @@ public:
     // The saver of the page that opened this one in a window of its own. A
     // link to a file with a target opens a window that has nothing to show:
     // until the window shows a page, its downloads are asked about over the
-    // opener and follow in the opener's strip, and the empty window closes.
+    // opener and follow in the opener's strip, or are declined there, and
+    // the empty window closes.
     void setOpener(DownloadSaver *opener);
 
 private:
     void handleDownloadOffered(QWebEngineDownloadRequest *download);
+    // The opener, when this view's window has nothing to show; the window closes.
+    DownloadSaver *emptyWindowsOpener();
     QString proposedFolder() const;
     // The file the user chooses, starting from proposed; empty for none.
     QString askWhere(const QString &proposed);

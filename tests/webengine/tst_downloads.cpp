@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTcpSocket>
@@ -535,18 +536,27 @@ void TestDownloads::fromANewWindow_data()
 {
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<bool>("popupKept");
-    QTest::newRow("link to the file") << QByteArrayLiteral("/report") << false;
-    QTest::newRow("pop-up with a page") << QByteArrayLiteral("/popup.html") << true;
+    QTest::addColumn<bool>("forbidden");
+    QTest::newRow("link to the file") << QByteArrayLiteral("/report") << false << false;
+    QTest::newRow("pop-up with a page") << QByteArrayLiteral("/popup.html") << true << false;
+    QTest::newRow("link to the file, forbidden") << QByteArrayLiteral("/report") << false << true;
 }
 
 // A link that opens a report in a new window opens a window with nothing to
 // show: the report is asked about over the page with the link, follows in
 // its strip, and the empty window closes. A pop-up that shows a page keeps
-// its own downloads.
+// its own downloads. Where downloads are forbidden, the page with the link
+// says so.
 void TestDownloads::fromANewWindow()
 {
     QFETCH(QByteArray, target);
     QFETCH(bool, popupKept);
+    QFETCH(bool, forbidden);
+    const QString policy =
+        qEnvironmentVariable("XDG_CONFIG_DIRS") + QStringLiteral("/quorvil/browser.ini");
+    if (forbidden)
+        QVERIFY(writeFile(policy, "[Policy]\nDownloads=false\n"));
+    const auto removePolicy = qScopeGuard([&policy] { QFile::remove(policy); });
     m_server.addPage("/report", "a,b\n", "text/csv",
                      "Content-Disposition: attachment; filename=\"report.csv\"\r\n");
     m_server.addPage("/popup.html", clickLink("<a id='a' href='/report'>r</a>"));
@@ -562,6 +572,16 @@ void TestDownloads::fromANewWindow()
               + "' target='_blank' style='position:fixed; left:0; top:0; width:100%;"
                 " height:100%; display:block'>r</a></body></html>");
     QVERIFY(clickAt(viewOf(pane.pane()), QPoint(100, 100)));
+    if (forbidden) {
+        const auto notice = [&pane] {
+            return pane.pane().findChild<QLabel *>(QStringLiteral("downloadNotice"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(notice() && notice()->isVisible(), 10000);
+        QCOMPARE(notice()->text(), QStringLiteral("此浏览器不保存文件：report.csv"));
+        QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), 0, 5000);
+        QCOMPARE(driver.seen(), 0);
+        return;
+    }
     QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 1, 10000);
     QCOMPARE(askedOver, popupKept ? QStringLiteral("popupWindow") : QStringLiteral("portal"));
     QWidget *shows = &pane.pane();
