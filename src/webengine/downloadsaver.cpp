@@ -27,8 +27,7 @@ DownloadSaver::DownloadSaver(WebPage *page, QWidget *view, ViewFrame *frame)
     // A link to a file starts a load too, which ends when the file is offered.
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok) {
-            m_cancelled = 0;
-            m_quiet = QDeadlineTimer();
+            m_backoff.reset();
             m_opener.clear();
         }
     });
@@ -58,9 +57,6 @@ QString DownloadSaver::proposedFolder() const
 }
 
 namespace {
-
-constexpr int quietMs = 1000;
-constexpr int longestQuietMs = 32000;
 
 // Runs a dialog, modal to its window only, in a loop of its own: the engine
 // waits for the answer. The view may go meanwhile and take the dialog with
@@ -123,7 +119,7 @@ void DownloadSaver::handleDownloadOffered(QWebEngineDownloadRequest *download)
         opener->handleDownloadOffered(download);
         return;
     }
-    if (!m_quiet.hasExpired())
+    if (m_backoff.quiet())
         return;
     QString name = download->suggestedFileName();
     if (name.isEmpty())
@@ -133,11 +129,10 @@ void DownloadSaver::handleDownloadOffered(QWebEngineDownloadRequest *download)
     if (!self)
         return;
     if (path.isEmpty()) {
-        if (++m_cancelled >= 2)
-            m_quiet.setRemainingTime(qMin(longestQuietMs, quietMs << qMin(m_cancelled - 2, 5)));
+        m_backoff.cancelled();
         return;
     }
-    m_cancelled = 0;
+    m_backoff.reset();
 
     const QFileInfo target(path);
     download->setDownloadDirectory(target.absolutePath());

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDeadlineTimer>
+#include "cancelbackoff.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -42,7 +43,8 @@ private:
     QPointer<QWidget> m_view;
     ViewFrame *m_frame;
     DownloadStrip *m_strip = nullptr;
-    QDeadlineTimer m_quiet;
-    int m_cancelled = 0;
+    // The first no to a page's file is free; after the second in a row the
+    // page is not asked for a while.
+    CancelBackoff m_backoff{1};
     QPointer<DownloadSaver> m_opener;
 };

@@ -9,13 +9,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace {
-
-constexpr int quietMs = 1000;
-constexpr int longestQuietMs = 32000;
-
-} // namespace
-
 PrintPolicy::PrintPolicy(QWebEngineView *view)
     : QObject(view)
     , m_view(view)
@@ -23,10 +16,7 @@ PrintPolicy::PrintPolicy(QWebEngineView *view)
 {
     connect(view->page(), &QWebEnginePage::printRequested, this,
             &PrintPolicy::handlePrintRequested);
-    connect(view->page(), &QWebEnginePage::loadStarted, this, [this] {
-        m_cancelled = 0;
-        m_quiet = QDeadlineTimer();
-    });
+    connect(view->page(), &QWebEnginePage::loadStarted, this, [this] { m_backoff.reset(); });
     connect(view, &QWebEngineView::printFinished, this, &PrintPolicy::handlePrintFinished);
     connect(view, &QWebEngineView::pdfPrintingFinished, this,
             [this](const QString &, bool success) { handlePrintFinished(success); });
@@ -37,7 +27,7 @@ PrintPolicy::~PrintPolicy() = default;
 
 void PrintPolicy::handlePrintRequested()
 {
-    if (m_printer || !m_quiet.hasExpired())
+    if (m_printer || m_backoff.quiet())
         return;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setDocName(m_view->title());
@@ -60,7 +50,7 @@ void PrintPolicy::showDialog()
 void PrintPolicy::handleDialogFinished(int result)
 {
     if (result != QDialog::Accepted) {
-        m_quiet.setRemainingTime(qMin(longestQuietMs, quietMs << qMin(m_cancelled++, 5)));
+        m_backoff.cancelled();
         m_pdf->drop();
         end();
         return;

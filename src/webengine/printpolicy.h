@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDeadlineTimer>
+#include "cancelbackoff.h"
+
 #include <QObject>
 
 #include <memory>
@@ -48,6 +49,5 @@ private:
     QWebEngineView *m_view;
     PdfPrinting *m_pdf;
     std::unique_ptr<QPrinter> m_printer;
-    QDeadlineTimer m_quiet;
-    int m_cancelled = 0;
+    CancelBackoff m_backoff;
 };
