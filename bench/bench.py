@@ -32,6 +32,10 @@ SAME_TEXTS = os.path.join(BASE_BUILD, "same_texts")
 BARE_TABS = os.path.join(BASE_BUILD, "bare_tabs")
 BARE_WEBVIEW = os.path.join(BASE_BUILD, "bare_webview")
 XMAPWAIT = os.path.join(BASE_BUILD, "xmapwait")
+# Without a graphics device (Xvfb has none) the browser draws in software;
+# this has it draw through OpenGL (Mesa's llvmpipe here), as it does on a
+# machine with a device. The bare view always draws through OpenGL.
+OPENGL = {"QT_QUICK_BACKEND": "rhi"}
 DOC = os.path.join(ROOT, "docs", "benchmarks.md")
 
 SCREEN = "1920x1080x24"
@@ -484,7 +488,7 @@ def close_window(env, window):
 # --- one run of each program ------------------------------------------------
 
 class Run:
-    def __init__(self, display, home_url):
+    def __init__(self, display, home_url, extra_env=None):
         self.dir = tempfile.mkdtemp(prefix="quorvil-bench-")
         env = dict(os.environ)
         for key in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
@@ -504,6 +508,7 @@ class Run:
         os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "quorvil"))
         with open(os.path.join(env["XDG_CONFIG_HOME"], "quorvil", "browser.ini"), "w") as f:
             f.write(f"[General]\nHomePage={home_url}\n")
+        env.update(extra_env or {})
         self.env = env
 
     def __enter__(self):
@@ -526,11 +531,11 @@ def run_window_only(argv, display, home_url):
             prog.stop()
 
 
-def run_to_page(argv, display, home_url, log, click=None, warm=True):
+def run_to_page(argv, display, home_url, log, click=None, warm=True, extra_env=None):
     """Launch-to-page (exec to the home page's load report), memory with the
     page shown, whether the first window lasted, and the warm Home clicks
     (in the bare view: clicks on the page, which load it again)."""
-    with Run(display, home_url) as run:
+    with Run(display, home_url, extra_env) as run:
         n = log.count()
         prog = Program(argv, run.env, click=click)
         try:
@@ -856,6 +861,15 @@ def table(s, growth, links, about):
                   f"{len(o['window kept'])} runs | kept in {sum(view['window kept'])} of "
                   f"{len(view['window kept'])} runs | – | kept, no unmap | "
                   f"{'yes' if ok else '**NO** (known limit of Qt 6.4)'} |")
+    gl = s["ours, OpenGL"]
+    for figure, short in (("launch-to-page", "launch-to-page"), ("memory with the page", "PSS with the page"),
+                          ("private memory with the page", "private with the page")):
+        t.ratio(f"ours drawing through OpenGL, as with a graphics device: {figure} (context, vs bare view)",
+                figure, gl[figure], view[figure], None, chart=short, peer="ours, OpenGL")
+    t.ratio("ours drawing through OpenGL: warm Home (context, vs the bare view's reload)", "warm Home",
+            gl["warm Home"], view["warm Home"], None, chart="warm Home", peer="ours, OpenGL")
+    t.rows.append(f"| ours drawing through OpenGL: the native window at the first Home (context) | kept in "
+                  f"{sum(gl['window kept'])} of {len(gl['window kept'])} runs | – | – | – | – |")
     for name in ("falkon", "surf"):
         if name not in s:
             continue
@@ -1026,7 +1040,8 @@ def write_charts(t, growth, links, load, started, out_dir):
         ax.text(0.02, y, f"{r:.2f}", va="center", fontsize=8, color="white", fontweight="bold")
         if target is not None:
             ax.plot([target, target], [y - 0.38, y + 0.38], color="black", linewidth=2)
-    markers = {"falkon": ("D", "#7d3c98", 0.3), "surf": ("o", "#d68910", -0.3)}
+    markers = {"falkon": ("D", "#7d3c98", 0.3), "surf": ("o", "#d68910", -0.3),
+               "ours, OpenGL": ("s", "#1b4f72", 0.0)}
     for name, (marker, colour, dy) in markers.items():
         pts = [(r, row[what] + dy) for what, r, _, peer in t.chart if peer == name and what in row]
         if not pts:
@@ -1129,7 +1144,7 @@ def main():
                "memory with the page",
                "private memory with the page", "first warm Home", "warm Home", "window kept")
     s = {name: {f: [] for f in figures}
-         for name in ("ours", "same texts", "ten tabs", "bare view", *others)}
+         for name in ("ours", "ours, OpenGL", "same texts", "ten tabs", "bare view", *others)}
 
     def record(name, result):
         for f, v in result.items():
@@ -1142,13 +1157,15 @@ def main():
             ("same texts", run_window_only([SAME_TEXTS], display, home_url)),
             ("bare view", run_to_page([BARE_WEBVIEW, home_url], display, home_url, log)),
             ("ours", run_to_page([BROWSER], display, home_url, log, click=HOUSE)),
+            ("ours, OpenGL", run_to_page([BROWSER], display, home_url, log, click=HOUSE,
+                                         extra_env=OPENGL)),
             ("ten tabs", run_window_only([BARE_TABS], display, home_url)),
         ]
         for name, argv in others.items():
             results.append((name, run_to_page(argv, display, home_url, log, warm=False)))
         if keep:
             for name, result in results:
-                if name == "ours" and "launch-to-page" in result:
+                if name.startswith("ours") and "launch-to-page" in result:
                     result.pop("start-up")  # start-up comes from the idle run
                 record(name, result)
 

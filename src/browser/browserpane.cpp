@@ -5,9 +5,11 @@
 #include "core/appidentity.h"
 #include "engine/browserengine.h"
 #include "homepage.h"
+#include "platform/graphicsdevice.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QOpenGLContext>
 #include <QPluginLoader>
@@ -28,15 +30,51 @@ namespace {
 
 QString s_engineError;
 
+// Whether the engine draws through OpenGL. On a machine without a graphics
+// device OpenGL is a software rasteriser doing a GPU's work on the CPU:
+// loading it (Mesa and LLVM) and compiling its shaders on the main thread
+// took longer than all the rest of the first page, so there the engine
+// draws in software, as browsers do on a GPU they cannot use.
+// QT_QUICK_BACKEND, where set, chooses instead: "software", or anything
+// else for OpenGL.
+bool drawsWithOpenGL()
+{
+    const QByteArray chosen = qgetenv("QT_QUICK_BACKEND");
+    if (!chosen.isEmpty())
+        return chosen != "software";
+    return hasGraphicsDevice();
+}
+
+// Drawing in software, the process needs no OpenGL driver, but the X
+// platform loads one (Mesa with LLVM, 100 MB mapped) the first time anyone
+// asks whether there is OpenGL, and the engine asks as it starts. The
+// platform looks for its OpenGL integration once, at the first question,
+// and keeps the answer: asked here with QT_XCB_GL_INTEGRATION=none, it
+// answers no from then on. A choice of the user's in that variable stands.
+void leaveOpenGLDriverUnloaded()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")
+        || qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        return;
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QOpenGLContext::supportsThreadedOpenGL();
+    qunsetenv("QT_XCB_GL_INTEGRATION");
+}
+
 // The engine draws through a context shared with the application's; the
 // first Home builds it, so a start that never goes home builds no OpenGL
-// stack.
+// stack. Qt WebEngine 6.4 reads the shared context even when it is to draw
+// in software: then the context is there but never created, which loads no
+// driver, and the engine takes it for no OpenGL (webenginebackend.cpp).
 void shareOpenGLContexts()
 {
     if (QOpenGLContext::globalShareContext())
         return;
     auto *context = new QOpenGLContext(QCoreApplication::instance());
-    context->create();
+    if (drawsWithOpenGL())
+        context->create();
+    else
+        leaveOpenGLDriverUnloaded();
     qt_gl_set_global_share_context(context);
 }
 

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QTranslator>
 #include <QWebEngineProfile>
 
@@ -48,6 +50,7 @@ QWebEngineProfile *WebEngineBackend::profile()
 {
     if (!m_profile) {
         SingleSignOn::allowHostsBeforeEngineStarts(settings().singleSignOnHosts);
+        chooseDrawing();
         m_profile = createProfile();
         // Portals pick their language from the request; navigator.languages follows.
         m_profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9"));
@@ -55,6 +58,16 @@ QWebEngineProfile *WebEngineBackend::profile()
         new CertificateTrust(m_profile);
     }
     return m_profile;
+}
+
+// Before the engine starts: with no OpenGL context to share, or one that
+// could not be made, the engine and its views draw in software. The
+// engine's compositor then hands the views its frames as images.
+void WebEngineBackend::chooseDrawing()
+{
+    const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+    if (!shared || !shared->isValid())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 QWebEngineProfile *WebEngineBackend::createProfile()

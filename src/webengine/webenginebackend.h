@@ -22,6 +22,7 @@ public:
 
 private:
     QWebEngineProfile *profile();
+    static void chooseDrawing();
     static QWebEngineProfile *createProfile();
 
     EngineSettingsSource m_settings;

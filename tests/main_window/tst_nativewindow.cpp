@@ -4,6 +4,7 @@
 #include "controls/clicklabel.h"
 #include "homesetting.h"
 #include "main_window/form1.h"
+#include "platform/graphicsdevice.h"
 #include "windowreset.h"
 #include "writefile.h"
 
@@ -19,11 +20,16 @@
 
 #include <memory>
 
-// The first Home on a real X server: the engine draws through the OpenGL
-// context that Home shares (there is none before it), and whether the main
-// window keeps its native window when the engine's view arrives in it. Only a real X server shows
-// the difference (the offscreen platform has no native windows to replace), so the test starts its
-// own Xvfb and skips when none can start.
+// The first Home on a real X server, drawn both ways the engine can draw:
+// through the OpenGL context that Home shares (there is none before it), or
+// in software, where no OpenGL driver may load at all. CTest runs the test
+// once for each: through OpenGL as QT_QUICK_BACKEND=rhi chooses, and as the
+// program chooses by itself, which is software on a machine without a
+// graphics device (on one with a device that run skips). It also tells whether the main
+// window keeps its native window when the engine's view arrives in it. Only
+// a real X server shows the difference (the offscreen platform has no native
+// windows to replace), so the test starts its own Xvfb and skips when none
+// can start.
 namespace {
 
 // The files this process has mapped.
@@ -31,6 +37,13 @@ QByteArray mappedFiles()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
+bool openGLDriverMapped()
+{
+    const QByteArray mapped = mappedFiles();
+    return mapped.contains("_dri.so") || mapped.contains("libGLX_mesa")
+        || mapped.contains("libLLVM");
 }
 
 } // namespace
@@ -50,10 +63,13 @@ private slots:
         if (!m_noServer.isEmpty())
             QSKIP(qPrintable(m_noServer));
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        m_software = qgetenv("QT_QUICK_BACKEND") != "rhi";
+        if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && hasGraphicsDevice())
+            QSKIP("this machine has a graphics device: the program draws through OpenGL");
     }
     void cleanup() { unloadAllWindows(); }
 
-    void firstHomeKeepsTheMainWindowsNativeWindow()
+    void firstHomeDrawsThePage()
     {
         QTemporaryDir dir;
         const QString pagePath = dir.filePath(QStringLiteral("home.html"));
@@ -67,10 +83,8 @@ private slots:
         QVERIFY(before != 0);
         // Until the first Home there is no OpenGL: no shared context, no driver.
         QCOMPARE(QOpenGLContext::globalShareContext(), nullptr);
-        const QByteArray mapped = mappedFiles();
-        QVERIFY(mapped.contains("libQt6Gui"));
-        QVERIFY2(!mapped.contains("_dri.so") && !mapped.contains("libGLX_mesa"),
-                 "an OpenGL driver is mapped before the first Home");
+        QVERIFY(mappedFiles().contains("libQt6Gui"));
+        QVERIFY2(!openGLDriverMapped(), "an OpenGL driver is mapped before the first Home");
 
         BrowserPane *web1 = form->control(Form1Controls::Web1);
         QSignalSpy loaded(web1, &BrowserPane::loadFinished);
@@ -79,27 +93,37 @@ private slots:
         QVERIFY(loaded.last().first().toBool());
         QTest::qWait(200); // the page's first frame reaches the window
         QVERIFY(QTest::qWaitForWindowExposed(form));
-
-        // The engine draws through the context the first Home shares.
-        QOpenGLContext *shared = QOpenGLContext::globalShareContext();
-        QVERIFY(shared);
-        QVERIFY(shared->isValid());
         const QPoint middle = web1->mapTo(form, web1->rect().center());
         QTRY_COMPARE_WITH_TIMEOUT(
             form->screen()->grabWindow(form->winId()).toImage().pixelColor(middle),
             QColor(0, 255, 0), 10000);
 
-        // Qt 6.4 gives a window its surface type when its native window is
-        // made, and a raster window cannot take the engine's OpenGL drawing:
-        // the first Home replaces it. docs/benchmarks.md lists what each way
-        // around it measured; none keeps start-up and idle memory in bounds.
-        QEXPECT_FAIL("", "the first Home replaces the main window's native window", Continue);
-        QCOMPARE(form->internalWinId(), before);
+        QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+        QVERIFY(shared);
+        if (m_software) {
+            // The engine's frames reach the window as images: the shared
+            // context was never created, and no driver is loaded.
+            QVERIFY(!shared->isValid());
+            QVERIFY2(!openGLDriverMapped(), "drawing in software loaded an OpenGL driver");
+            QCOMPARE(form->internalWinId(), before);
+        } else {
+            // The engine draws through the context the first Home shares.
+            QVERIFY(shared->isValid());
+            QVERIFY(openGLDriverMapped());
+            // Qt 6.4 gives a window its surface type when its native window
+            // is made, and a raster window cannot take the engine's OpenGL
+            // drawing: the first Home replaces it. docs/benchmarks.md lists
+            // what each way around it measured; none keeps start-up and idle
+            // memory in bounds.
+            QEXPECT_FAIL("", "the first Home replaces the main window's native window", Continue);
+            QCOMPARE(form->internalWinId(), before);
+        }
         setHomePage(nullptr);
     }
 
 private:
     QString m_noServer;
+    bool m_software = false;
 };
 
 namespace {
