@@ -387,7 +387,10 @@ void TestSignIn::cannotKeepTheUserInTheDialog()
     QCOMPARE(driver.shown.size(), asked);
     for (int i = 1; i < asked; ++i)
         QVERIFY(!driver.shown[i].retry); // another realm each time
-    QCOMPARE(titleOf(*w.pane), "refused by the server " + languages);
+    // The refusal page reloads itself every 50 ms: between its title and its
+    // script a read finds the title without the languages.
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), "refused by the server " + languages,
+                              engineTimeout);
 
     if (byReload) {
         QWidget *surface = viewOf(*w.pane)->focusProxy();
