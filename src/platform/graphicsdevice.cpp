@@ -1,7 +1,5 @@
 #include "graphicsdevice.h"
 
-#include <QDir>
-
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -9,14 +7,14 @@
 bool hasGraphicsDevice(const QString &deviceFolder)
 {
 #ifdef Q_OS_LINUX
-    const QDir devices(deviceFolder);
-    if (devices.exists(QStringLiteral("nvidiactl")) || devices.exists(QStringLiteral("nvidia0")))
-        return true;
-    // Every entry by its name: the nodes are character devices, links to
-    // them stand beside, and a missing folder has none.
+    namespace fs = std::filesystem;
+    const fs::path devices = deviceFolder.toStdString();
+    // The nodes are character devices, links to them stand beside, and a
+    // missing entry or folder is none: each is told by its name alone.
     std::error_code error;
-    const std::filesystem::path dri = devices.filePath(QStringLiteral("dri")).toStdString();
-    for (std::filesystem::directory_iterator entry(dri, error), end; !error && entry != end;
+    if (fs::exists(devices / "nvidiactl", error) || fs::exists(devices / "nvidia0", error))
+        return true;
+    for (fs::directory_iterator entry(devices / "dri", error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         if (std::string_view(name).starts_with("renderD")
