@@ -4,14 +4,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +118,84 @@ QByteArray lineBreakOf(QByteArrayView data)
 QString problemOf(const QString &path, const QString &why)
 {
     return QStringLiteral("无法保存设置到 %1：%2").arg(QDir::toNativeSeparators(path), why);
+}
+
+QString errorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return QStringLiteral("磁盘空间不足");
+    case EDQUOT:
+        return QStringLiteral("超出了磁盘配额");
+    case EFBIG:
+        return QStringLiteral("文件超出了系统允许的大小");
+    case EROFS:
+        return QStringLiteral("文件系统是只读的");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入权限");
+    case EIO:
+        return QStringLiteral("输入/输出错误");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Writes data into a new file beside path and renames it over path once it
+// is on the disk as it should be. Every step is checked, and on any failure
+// the new file goes and path keeps what it held. Returns why it failed, or
+// an empty string.
+QString replaceFile(const QString &path, const QByteArray &data)
+{
+    const QString kept = QStringLiteral("原有的设置文件没有改动。");
+    auto failed = [&kept](const QString &step, int error) {
+        return QStringLiteral("%1时出错：%2。").arg(step, errorText(error)) + kept;
+    };
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    // mkostemp makes the file with mode 0600.
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return failed(QStringLiteral("创建临时文件"), errno);
+    auto discard = [&](const QString &step, int error) {
+        ::unlink(temporary.constData());
+        return failed(step, error);
+    };
+
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t count = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            const int error = count < 0 ? errno : EIO;
+            ::close(fd);
+            return discard(QStringLiteral("写入"), error);
+        }
+        done += count;
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return discard(QStringLiteral("写入磁盘"), error);
+    }
+    if (::close(fd) != 0)
+        return discard(QStringLiteral("写入磁盘"), errno);
+
+    const SettingsFile written = SettingsFile::read(QFile::decodeName(temporary));
+    if (written.status() != SettingsFile::Status::Read || written.data() != data) {
+        ::unlink(temporary.constData());
+        return QStringLiteral("写入的内容读回时与应写入的不一致。") + kept;
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        return discard(QStringLiteral("替换设置文件"), errno);
+
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).path()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return QString();
 }
 
 // Makes each missing folder of path with mode 0700.
@@ -271,10 +350,6 @@ SettingsWriter::Result SettingsWriter::save(const Values &values, bool replaceUn
 
     // A file that cannot be read is replaced whole: what it held is lost.
     QByteArray data = SettingsFile::read(m_path).data();
-    // QSaveFile does not replace a file it may not write: the user's own file
-    // of mode 000 is given the new file's mode first.
-    if (state.outcome == Outcome::NeedsConfirmation)
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (const auto &[key, value] : values)
         data = edited(data, key, value);
     const SettingsFile result = SettingsFile::fromData(data);
@@ -295,10 +370,8 @@ SettingsWriter::Result SettingsWriter::save(const Values &values, bool replaceUn
                 problemOf(m_path,
                           QStringLiteral("无法创建文件夹（%1）。")
                               .arg(QString::fromLocal8Bit(std::strerror(errno))))};
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(data) != data.size() || !file.commit())
-        return {Outcome::Failed, problemOf(m_path, file.errorString())};
+    const QString problem = replaceFile(m_path, data);
+    if (!problem.isEmpty())
+        return {Outcome::Failed, problemOf(m_path, problem)};
     return {Outcome::Saved, QString()};
 }

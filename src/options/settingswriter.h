@@ -10,8 +10,9 @@
 // reader reads them back as given. Every other byte of the file stays as it
 // was: comments, other keys and groups, their order and line ends; only the
 // line of each key edited changes, or a line is added for a new key. The
-// file is written whole or not at all (a temporary file renamed over it),
-// with mode 0600, in a folder created 0700.
+// file is written whole or not at all: a new file, each of whose writes is
+// checked, synced and read back before it is renamed over the old one, with
+// mode 0600, in a folder created 0700. On a full disk the old file stays.
 class SettingsWriter
 {
 public:

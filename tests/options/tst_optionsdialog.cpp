@@ -4,6 +4,7 @@
 
 #include "profileinstances.h"
 #include "scriptedmsgbox.h"
+#include "smalltmpfs.h"
 #include "testmain.h"
 #include "writefile.h"
 
@@ -66,6 +67,7 @@ private slots:
     void administratorsValuesAreGreyed();
     void refusedFileIsShownAndKept();
     void unreadableFileIsReplacedWhenConfirmed();
+    void fullDiskIsSaidAndTheFileKept();
     void deletesBrowsingDataWhenConfirmed();
     void keepsBrowsingDataWhileBrowserRuns();
 
@@ -284,6 +286,40 @@ void TestOptionsDialog::unreadableFileIsReplacedWhenConfirmed()
     QVERIFY(dialog.apply());
     QCOMPARE(HomePage::fromSettings().value(), QStringLiteral("https://new.example/"));
     QVERIFY(banner->isHidden());
+}
+
+void TestOptionsDialog::fullDiskIsSaidAndTheFileKept()
+{
+    const SmallTmpfs disk(QFileInfo(HomePage::settingsFile()).path());
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.problem()));
+    const QByteArray before = "; mine\n[General]\nHomePage=https://old.example/\nDownloadFolder="
+        + QFile::encodeName(m_dir.path()) + '\n';
+    QVERIFY(writeFile(HomePage::settingsFile(), before));
+    QVERIFY(disk.fill(0));
+
+    ScriptedMsgBox box;
+    OptionsDialog dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog, 5000));
+    auto *home = child<QLineEdit>(dialog, "homePage");
+    QCOMPARE(QApplication::focusWidget(), home);
+    QTest::keyClick(home, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(home, QStringLiteral("https://new.example/"));
+    QTest::keyClick(home, Qt::Key_Return);
+
+    QCOMPARE(box.calls().size(), 1);
+    QCOMPARE(box.calls().first().prompt,
+             QStringLiteral("无法保存设置到 %1：写入时出错：磁盘空间不足。原有的设置文件没有改动。")
+                 .arg(HomePage::settingsFile()));
+    QCOMPARE(box.calls().first().style, MsgBox::OkOnly | MsgBox::Critical);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(home->text(), QStringLiteral("https://new.example/"));
+    QFile file(HomePage::settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestOptionsDialog::deletesBrowsingDataWhenConfirmed()

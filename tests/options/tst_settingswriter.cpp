@@ -2,6 +2,7 @@
 #include "browser/settings/settingsfile.h"
 #include "options/settingswriter.h"
 
+#include "smalltmpfs.h"
 #include "testmain.h"
 #include "writefile.h"
 
@@ -10,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +35,45 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                  | QDir::NoDotAndDotDot);
+}
+
+// The settings of an office user, with a comment and some length to lose.
+const QByteArray usersSettings = "; mine\n[General]\nHomePage=https://old.example/\n"
+                                 "DownloadFolder=/home/me/\xE4\xB8\x8B\xE8\xBD\xBD\n"
+                                 "; "
+    + QByteArray(1500, 'c') + "\n";
+
+// Files written by this process may grow to limit bytes only while it lives:
+// a write past it stops there, and the next one fails with EFBIG.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lower{limit, m_saved.rlim_max};
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int);
+    bool m_set = false;
+};
+
 } // namespace
 
 class TestSettingsWriter : public QObject
@@ -47,6 +90,9 @@ private slots:
     void refusesWhatIsNotAPlainFile_data();
     void refusesWhatIsNotAPlainFile();
     void replacesUnreadableFileOnlyWhenConfirmed();
+    void keepsTheFileOnAFullDisk_data();
+    void keepsTheFileOnAFullDisk();
+    void keepsTheFileWhenAWriteStopsHalfway();
 
 private:
     QString path() const { return HomePage::settingsFile(); }
@@ -288,6 +334,65 @@ void TestSettingsWriter::replacesUnreadableFileOnlyWhenConfirmed()
     QCOMPARE(int(result.outcome), int(SettingsWriter::Outcome::Saved));
     QCOMPARE(contents(path()), QByteArray("[General]\nHomePage=b\n"));
     QCOMPARE(modeOf(path()), mode_t(0600));
+}
+
+void TestSettingsWriter::keepsTheFileOnAFullDisk_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::addColumn<int>("valueLength");
+
+    QTest::newRow("no room at all") << qint64(0) << 20;
+    // The first page of the new file is written, the rest is not.
+    QTest::newRow("room for a part of it") << qint64(4096) << 6000;
+}
+
+void TestSettingsWriter::keepsTheFileOnAFullDisk()
+{
+    QFETCH(qint64, room);
+    QFETCH(int, valueLength);
+
+    const QString folder = QFileInfo(path()).path();
+    const SmallTmpfs disk(folder);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.problem()));
+    QVERIFY(writeFile(path(), usersSettings));
+    QVERIFY(disk.fill(room));
+
+    const QString value = QStringLiteral("https://new.example/") + QString(valueLength - 20, u'a');
+    const SettingsWriter::Result result =
+        SettingsWriter(path()).save({{QStringLiteral("HomePage"), value}});
+    QCOMPARE(int(result.outcome), int(SettingsWriter::Outcome::Failed));
+    QCOMPARE(result.message,
+             QStringLiteral("无法保存设置到 %1：写入时出错：磁盘空间不足。原有的设置文件没有改动。")
+                 .arg(path()));
+    QCOMPARE(contents(path()), usersSettings);
+    QCOMPARE(entriesOf(folder),
+             (QStringList{QStringLiteral("browser.ini"), QStringLiteral("filler")}));
+}
+
+void TestSettingsWriter::keepsTheFileWhenAWriteStopsHalfway()
+{
+    QVERIFY(writeFile(path(), usersSettings));
+    const QString value = QStringLiteral("https://new.example/") + QString(3000, u'a');
+    SettingsWriter::Result result{SettingsWriter::Outcome::Saved, QString()};
+    {
+        const FileSizeLimit limit(1000);
+        QVERIFY(limit.isSet());
+        result = SettingsWriter(path()).save({{QStringLiteral("HomePage"), value}});
+    }
+    QCOMPARE(int(result.outcome), int(SettingsWriter::Outcome::Failed));
+    QCOMPARE(result.message,
+             QStringLiteral("无法保存设置到 %1：写入时出错：文件超出了系统允许的大小。"
+                            "原有的设置文件没有改动。")
+                 .arg(path()));
+    QCOMPARE(contents(path()), usersSettings);
+    QCOMPARE(entriesOf(QFileInfo(path()).path()), QStringList{QStringLiteral("browser.ini")});
+
+    // Once the limit is gone the same save goes through.
+    QCOMPARE(int(SettingsWriter(path()).save({{QStringLiteral("HomePage"), value}}).outcome),
+             int(SettingsWriter::Outcome::Saved));
+    QCOMPARE(SettingsFile::read(path()).generalValue(QStringLiteral("HomePage")),
+             std::optional<QString>(value));
 }
 
 QUORVIL_TEST_MAIN(TestSettingsWriter)
