@@ -35,6 +35,10 @@ struct Entry
     qsizetype start; // first byte
     qsizetype end; // the line break that ends it, or the end of the text
     qsizetype next; // after that line break
+    // A key's value: from its first byte after "key=" and the blanks, to
+    // its last before the blanks and the comment that may end the line.
+    qsizetype valueStart = -1;
+    qsizetype valueEnd = -1;
 };
 
 QList<Entry> entries(QByteArrayView data, qsizetype from)
@@ -68,9 +72,10 @@ QList<Entry> entries(QByteArrayView data, qsizetype from)
                     equals = j;
                 else if (c == '"')
                     inQuotes = !inQuotes;
-                else if (c == ';' && !inQuotes)
+                else if (c == ';' && !inQuotes) {
                     comment = true;
-                else if (c == '\\' && j + 1 < data.size()) {
+                    entry.valueEnd = j;
+                } else if (c == '\\' && j + 1 < data.size()) {
                     ++j;
                     if (data.at(j) == '\r' && j + 1 < data.size() && data.at(j + 1) == '\n')
                         ++j;
@@ -78,6 +83,16 @@ QList<Entry> entries(QByteArrayView data, qsizetype from)
             }
         }
         entry.end = j;
+        if (equals >= 0) {
+            entry.valueStart = equals + 1;
+            while (entry.valueStart < j && isBlank(data.at(entry.valueStart)))
+                ++entry.valueStart;
+            if (entry.valueEnd < 0)
+                entry.valueEnd = j;
+            entry.valueEnd = std::max(entry.valueEnd, entry.valueStart);
+            while (entry.valueEnd > entry.valueStart && isBlank(data.at(entry.valueEnd - 1)))
+                --entry.valueEnd;
+        }
         if (j < data.size())
             j += data.at(j) == '\r' && j + 1 < data.size() && data.at(j + 1) == '\n' ? 2 : 1;
         entry.next = j;
@@ -294,8 +309,14 @@ QByteArray SettingsWriter::edited(const QByteArray &data, const QString &key, co
             last = &entry;
     }
 
-    if (last)
-        return data.first(last->start) + line + data.sliced(last->end);
+    if (last) {
+        // What surrounds the value stays: the indentation, the blanks around
+        // '=' and a comment after it.
+        const bool empty = last->valueStart == last->valueEnd;
+        const bool commentFollows = last->valueEnd < last->end && data.at(last->valueEnd) == ';';
+        return data.first(last->valueStart) + encoded(value) + (empty && commentFollows ? " " : "")
+            + data.sliced(last->valueEnd);
+    }
     if (!generalEnd) {
         // A [General] group of its own, before the other groups (after the
         // comments that open the file) or at the end of a file without any.

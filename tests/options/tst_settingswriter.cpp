@@ -164,7 +164,25 @@ void TestSettingsWriter::changesOnlyTheKeysLine_data()
     QTest::newRow("the key's line, CRLF kept")
         << QByteArray("; my settings\r\n[General]\r\nHomePage=https://old.example/ ; note\r\nZoom=2\r\n\r\n[Other]\r\nHomePage=o\r\n")
         << "HomePage"
-        << QByteArray("; my settings\r\n[General]\r\nHomePage=new\r\nZoom=2\r\n\r\n[Other]\r\nHomePage=o\r\n");
+        << QByteArray("; my settings\r\n[General]\r\nHomePage=new ; note\r\nZoom=2\r\n\r\n[Other]\r\nHomePage=o\r\n");
+    QTest::newRow("indentation and the note around the value kept")
+        << QByteArray("[General]\n  HomePage  =  http://old/  ; note\n") << "HomePage"
+        << QByteArray("[General]\n  HomePage  =  new  ; note\n");
+    QTest::newRow("a quoted value with a semicolon, then a note")
+        << QByteArray("[General]\nHomePage = \"a ; b\"\t; note\n") << "HomePage"
+        << QByteArray("[General]\nHomePage = new\t; note\n");
+    QTest::newRow("an empty value before a note")
+        << QByteArray("[General]\nHomePage=; note\n") << "HomePage"
+        << QByteArray("[General]\nHomePage=new ; note\n");
+    QTest::newRow("a continued value before a note")
+        << QByteArray("[General]\n\tHomePage=a\\\n  b ; note\nZ=1\n") << "HomePage"
+        << QByteArray("[General]\n\tHomePage=new ; note\nZ=1\n");
+    QTest::newRow("lone CR line ends: the key's line")
+        << QByteArray("[General]\rHomePage=old\rZ=1\r") << "HomePage"
+        << QByteArray("[General]\rHomePage=new\rZ=1\r");
+    QTest::newRow("lone CR line ends: a new key")
+        << QByteArray("[General]\rA=1\r\r[Other]\rB=2\r") << "DownloadFolder"
+        << QByteArray("[General]\rA=1\rDownloadFolder=new\r\r[Other]\rB=2\r");
     QTest::newRow("a new key at the end of [General]")
         << QByteArray("[General]\nA=1\n# last\n\n[Other]\nB=2\n") << "DownloadFolder"
         << QByteArray("[General]\nA=1\n# last\nDownloadFolder=new\n\n[Other]\nB=2\n");
@@ -196,7 +214,7 @@ void TestSettingsWriter::changesOnlyTheKeysLine_data()
         << QByteArray("[Other]\nHomePage=o\n[general]\nA=1\nHomePage=new\n");
     QTest::newRow("a key that only starts alike")
         << QByteArray("[General]\nHomePageX=1\n  HomePage  =  old\n") << "HomePage"
-        << QByteArray("[General]\nHomePageX=1\nHomePage=new\n");
+        << QByteArray("[General]\nHomePageX=1\n  HomePage  =  new\n");
     // clang-format on
 }
 
