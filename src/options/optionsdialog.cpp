@@ -8,6 +8,7 @@
 #include "browser/homepage.h"
 #include "platform/msgbox.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,10 +37,45 @@ QLabel *noteLabel(const QString &objectName, const QString &colour)
     return label;
 }
 
-QLabel *fixedLabel(const QString &objectName)
+double luminance(const QColor &colour)
 {
-    QLabel *label = noteLabel(objectName, QStringLiteral("palette(mid)"));
-    label->setText(QStringLiteral("由系统管理员设置"));
+    auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+        + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double one = luminance(a);
+    const double other = luminance(b);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+// A note that says why a row is greyed is quieter than the text around it,
+// but readable: the grey halfway between the text and the window, darkened
+// (or lightened, on a dark desktop) until it stands at 4.5:1 to the window.
+QColor noteColour(const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor window = palette.color(QPalette::Window);
+    QColor colour;
+    for (int share = 50; share <= 100; share += 5) {
+        colour =
+            QColor::fromRgbF(float((text.redF() * share + window.redF() * (100 - share)) / 100),
+                             float((text.greenF() * share + window.greenF() * (100 - share)) / 100),
+                             float((text.blueF() * share + window.blueF() * (100 - share)) / 100));
+        if (contrast(colour, window) >= 4.5)
+            break;
+    }
+    return colour;
+}
+
+QLabel *fixedLabel(const QString &objectName, const QString &text)
+{
+    QLabel *label = noteLabel(objectName, noteColour(QApplication::palette()).name(QColor::HexRgb));
+    label->setText(text);
     return label;
 }
 
@@ -55,12 +94,13 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     , m_startPage(new QPushButton(QStringLiteral("使用起始页")))
     , m_chooseHomeFile(new QPushButton(QStringLiteral("选择文件…")))
     , m_homeProblem(noteLabel(QStringLiteral("homePageProblem"), QStringLiteral("#b00000")))
-    , m_homeFixed(fixedLabel(QStringLiteral("homePageFixed")))
+    , m_homeFixed(fixedLabel(QStringLiteral("homePageFixed"), QStringLiteral("由系统管理员设置")))
     , m_downloadFolder(new QLineEdit)
     , m_browse(new QPushButton(QStringLiteral("浏览…")))
     , m_downloadProblem(
           noteLabel(QStringLiteral("downloadFolderProblem"), QStringLiteral("#b00000")))
-    , m_downloadFixed(fixedLabel(QStringLiteral("downloadFolderFixed")))
+    , m_downloadFixed(
+          fixedLabel(QStringLiteral("downloadFolderFixed"), QStringLiteral("系统管理员已禁止下载")))
     , m_deleteData(new QPushButton(QStringLiteral("删除浏览数据…")))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel
                                      | QDialogButtonBox::Apply))

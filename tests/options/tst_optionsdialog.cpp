@@ -11,12 +11,16 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <unistd.h>
@@ -43,6 +47,42 @@ T *child(const QDialog &dialog, const char *name)
 QPushButton *button(const QDialog &dialog, QDialogButtonBox::StandardButton which)
 {
     return dialog.findChild<QDialogButtonBox *>()->button(which);
+}
+
+double luminance(QRgb rgb)
+{
+    auto linear = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+// The contrast of a widget's text as drawn on the screen: the pixel farthest
+// from the background against the background, its most common colour.
+double drawnContrast(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double a = luminance(it.key());
+        const double b = luminance(background);
+        best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+    }
+    return best;
 }
 
 QStringList profileEntries()
@@ -212,6 +252,7 @@ void TestOptionsDialog::administratorsValuesAreGreyed()
 
     OptionsDialog dialog;
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, 5000));
     QCOMPARE(child<QLineEdit>(dialog, "homePage")->text(),
              homeFixed ? QStringLiteral("https://portal.corp.example/")
                        : QStringLiteral("https://mine.example/"));
@@ -222,8 +263,16 @@ void TestOptionsDialog::administratorsValuesAreGreyed()
     QCOMPARE(child(dialog, "homePageFixed")->isVisible(), homeFixed);
     QCOMPARE(child(dialog, "downloadFolderFixed")->isVisible(), downloadFixed);
     QCOMPARE(child<QLabel>(dialog, "homePageFixed")->text(), QStringLiteral("由系统管理员设置"));
+    // No folder was set: downloads are off.
     QCOMPARE(child<QLabel>(dialog, "downloadFolderFixed")->text(),
-             QStringLiteral("由系统管理员设置"));
+             QStringLiteral("系统管理员已禁止下载"));
+    // Each note shown is readable: WCAG asks 4.5:1 of text.
+    for (const char *name : {"homePageFixed", "downloadFolderFixed"}) {
+        QWidget *note = child(dialog, name);
+        if (note->isVisible())
+            QVERIFY2(drawnContrast(note) >= 4.5,
+                     qPrintable(QStringLiteral("%1 at %2:1").arg(name).arg(drawnContrast(note))));
+    }
 
     // What is greyed is never written.
     QVERIFY(dialog.apply());
