@@ -1,8 +1,7 @@
 #include "browserpolicy.h"
 
-#include "homepage.h"
-
 #include "browser/settings/settingsfile.h"
+#include "browser/settings/settingsfiles.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -44,10 +43,10 @@ QString hostEntry(const QString &entry)
 
 QStringList BrowserPolicy::policyFiles()
 {
-    QStringList files = HomePage::settingsFiles();
+    QStringList files = SettingsFiles::all();
     // The user's own file never sets a policy, even when a system folder
     // names the user's configuration folder.
-    files.removeAll(HomePage::settingsFile());
+    files.removeAll(SettingsFiles::user());
     return files;
 }
 

@@ -3,6 +3,7 @@
 #include "homepage.h"
 
 #include "browser/settings/settingsfile.h"
+#include "browser/settings/settingsfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +11,7 @@
 
 std::optional<QString> BrowserSettings::value(const QString &key)
 {
-    const QStringList files = HomePage::settingsFiles();
+    const QStringList files = SettingsFiles::all();
     for (const QString &path : files) {
         const SettingsFile file = SettingsFile::read(path);
         if (file.status() == SettingsFile::Status::Missing)

@@ -5,7 +5,7 @@
 #include <optional>
 
 // The browser component's settings beside its home page, in [General] of the
-// same browser.ini files (HomePage::settingsFiles()): the first file that has
+// same browser.ini files (SettingsFiles::all()): the first file that has
 // a key gives its value.
 class BrowserSettings
 {

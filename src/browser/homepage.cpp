@@ -3,6 +3,7 @@
 #include "browserpolicy.h"
 
 #include "browser/settings/settingsfile.h"
+#include "browser/settings/settingsfiles.h"
 
 #include "pages/pagetemplate.h"
 
@@ -11,8 +12,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-const QString relativeFile = QStringLiteral("quorvil/browser.ini");
 
 // The start of a long value, cut at a character boundary.
 QString shownValue(const QString &value)
@@ -31,28 +30,6 @@ qsizetype characterCount(const QString &value)
 
 } // namespace
 
-QString HomePage::settingsFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
-        + relativeFile;
-}
-
-QStringList HomePage::settingsFiles()
-{
-    QStringList files{settingsFile()};
-    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    const QStringList system = dirs.isEmpty() ? QStringList{QStringLiteral("/etc/xdg")}
-                                              : dirs.split(u':', Qt::SkipEmptyParts);
-    for (const QString &dir : system) {
-        // A relative entry would make the home page depend on the working
-        // directory; the XDG rules ignore such entries.
-        if (QDir::isAbsolutePath(dir))
-            files.append(QDir::cleanPath(dir) + u'/' + relativeFile);
-    }
-    files.removeDuplicates();
-    return files;
-}
-
 QUrl HomePage::startPage()
 {
     return QUrl(QStringLiteral("qrc:/browser/startpage.html"));
@@ -62,7 +39,7 @@ HomePage HomePage::fromSettings()
 {
     const bool locked = BrowserPolicy::read().isHomePageLocked();
     HomePage page = [locked] {
-        const QStringList files = locked ? BrowserPolicy::policyFiles() : settingsFiles();
+        const QStringList files = locked ? BrowserPolicy::policyFiles() : SettingsFiles::all();
         for (const QString &path : files) {
             const SettingsFile file = SettingsFile::read(path);
             if (file.status() == SettingsFile::Status::Missing)
@@ -157,11 +134,11 @@ QString HomePage::errorPageHtml() const
         }
         if (m_locked)
             values.insert(QStringLiteral("locked"), yes);
-        else if (m_source == settingsFile())
+        else if (m_source == SettingsFiles::user())
             values.insert(QStringLiteral("fromUserFile"), yes);
         else
             values.insert(QStringLiteral("fromSystemFile"), yes);
-        values.insert(QStringLiteral("userFile"), settingsFile());
+        values.insert(QStringLiteral("userFile"), SettingsFiles::user());
     }
     return PageTemplate::fromResource(QStringLiteral(":/browser/errorpage.html"), values);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/settings/settingsfiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -17,14 +19,12 @@ public:
     // How much of an unusable value the error page shows, in characters.
     static constexpr int shownLength = 300;
 
-    static QString settingsFile();
-    static QStringList settingsFiles();
     static QUrl startPage();
 
     // A usable value gives url(); anything else gives problem(), with the
     // value as it was read and the file it came from.
     static HomePage fromSettings();
-    static HomePage fromValue(const QString &value, const QString &source = settingsFile());
+    static HomePage fromValue(const QString &value, const QString &source = SettingsFiles::user());
 
     bool isUsable() const { return m_problem.isEmpty(); }
     QUrl url() const { return m_url; }

@@ -6,6 +6,7 @@
 #include "browser/browserpolicy.h"
 #include "browser/browsersettings.h"
 #include "browser/homepage.h"
+#include "browser/settings/settingsfiles.h"
 #include "platform/msgbox.h"
 
 #include <QApplication>
@@ -232,7 +233,7 @@ void OptionsDialog::load()
 
 void OptionsDialog::showProblems()
 {
-    const SettingsWriter::Result state = SettingsWriter(HomePage::settingsFile()).check();
+    const SettingsWriter::Result state = SettingsWriter(SettingsFiles::user()).check();
     setNote(m_fileProblem, state.message);
     setNote(m_homeProblem,
             m_homePage->isEnabled() ? HomePage::fromValue(m_homePage->text()).problem()
@@ -272,7 +273,7 @@ bool OptionsDialog::apply()
     if (values.isEmpty())
         return true;
 
-    const SettingsWriter writer(HomePage::settingsFile());
+    const SettingsWriter writer(SettingsFiles::user());
     SettingsWriter::Result result = writer.save(values);
     if (result.outcome == SettingsWriter::Outcome::NeedsConfirmation) {
         if (MsgBox::show(result.message + QStringLiteral("\n\n要替换它吗？"),

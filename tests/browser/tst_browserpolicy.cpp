@@ -2,6 +2,7 @@
 #include "browser/homepage.h"
 #include "browser/settings/settingsfile.h"
 
+#include "browser/settings/settingsfiles.h"
 #include "testmain.h"
 #include "writefile.h"
 
@@ -40,7 +41,7 @@ void TestBrowserPolicy::initTestCase()
 
 void TestBrowserPolicy::init()
 {
-    QFile::remove(HomePage::settingsFile());
+    QFile::remove(SettingsFiles::user());
     QFile::remove(systemFile(1));
     QFile::remove(systemFile(2));
     qputenv(
@@ -114,7 +115,7 @@ void TestBrowserPolicy::readsPolicy()
     QFETCH(QStringList, fixed);
     QFETCH(QStringList, problems);
 
-    const QString files[] = {HomePage::settingsFile(), systemFile(1), systemFile(2)};
+    const QString files[] = {SettingsFiles::user(), systemFile(1), systemFile(2)};
     const QByteArray contents[] = {user, first, second};
     for (int i = 0; i < 3; ++i) {
         if (!contents[i].isNull())
@@ -161,7 +162,7 @@ void TestBrowserPolicy::lockedHomePageIgnoresUsersFile()
     QFETCH(QString, value);
     QFETCH(bool, locked);
 
-    QVERIFY(writeFile(HomePage::settingsFile(),
+    QVERIFY(writeFile(SettingsFiles::user(),
                       "[General]\nHomePage=https://user.example/\n[Policy]\nHomePageLocked=no\n"));
     QVERIFY(writeFile(systemFile(1), system));
 
@@ -179,7 +180,7 @@ void TestBrowserPolicy::lockedHomePageIgnoresUsersFile()
         const HomePage bad = HomePage::fromSettings();
         QVERIFY(!bad.isUsable());
         QVERIFY(bad.errorPageHtml().contains(QStringLiteral("由系统管理员")));
-        QVERIFY(!bad.errorPageHtml().contains(HomePage::settingsFile()));
+        QVERIFY(!bad.errorPageHtml().contains(SettingsFiles::user()));
     }
 }
 

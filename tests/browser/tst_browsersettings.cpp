@@ -1,6 +1,7 @@
 #include "browser/browsersettings.h"
 #include "browser/homepage.h"
 
+#include "browser/settings/settingsfiles.h"
 #include "testmain.h"
 #include "writefile.h"
 
@@ -48,9 +49,9 @@ void TestBrowserSettings::readsDownloadFolder()
 
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_DIRS", dir.path().toUtf8());
-    QFile::remove(HomePage::settingsFile());
+    QFile::remove(SettingsFiles::user());
     if (!user.isNull())
-        QVERIFY(writeFile(HomePage::settingsFile(), user));
+        QVERIFY(writeFile(SettingsFiles::user(), user));
     if (!system.isNull())
         QVERIFY(writeFile(dir.filePath(QStringLiteral("quorvil/browser.ini")), system));
 

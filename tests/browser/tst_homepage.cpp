@@ -1,6 +1,7 @@
 #include "browser/homepage.h"
 #include "browser/settings/settingsfile.h"
 
+#include "browser/settings/settingsfiles.h"
 #include "fifowatchdog.h"
 #include "testmain.h"
 #include "writefile.h"
@@ -70,7 +71,7 @@ void TestHomePage::initTestCase()
 
 void TestHomePage::init()
 {
-    QFile::remove(HomePage::settingsFile());
+    QFile::remove(SettingsFiles::user());
     QFile::remove(systemFile(m_systemA));
     QFile::remove(systemFile(m_systemB));
     qputenv("XDG_CONFIG_DIRS", (m_systemA + u':' + m_systemB).toUtf8());
@@ -208,8 +209,8 @@ void TestHomePage::readsSettingsFile()
     QFETCH(QString, value);
 
     if (!ini.isNull()) {
-        QVERIFY(QDir().mkpath(QFileInfo(HomePage::settingsFile()).path()));
-        QFile file(HomePage::settingsFile());
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsFiles::user()).path()));
+        QFile file(SettingsFiles::user());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(ini);
     }
@@ -357,8 +358,7 @@ void TestHomePage::looksInSystemFilesAfterUsers()
     QFETCH(QString, source);
     QFETCH(bool, fileProblem);
 
-    const QString files[] = {HomePage::settingsFile(), systemFile(m_systemA),
-                             systemFile(m_systemB)};
+    const QString files[] = {SettingsFiles::user(), systemFile(m_systemA), systemFile(m_systemB)};
     const QByteArray contents[] = {user, systemA, systemB};
     for (int i = 0; i < 3; ++i) {
         if (contents[i].isNull())
@@ -406,10 +406,10 @@ void TestHomePage::systemFoldersAreAbsolute()
         qunsetenv("XDG_CONFIG_DIRS");
     else
         qputenv("XDG_CONFIG_DIRS", dirs);
-    QStringList files{HomePage::settingsFile()};
+    QStringList files{SettingsFiles::user()};
     for (const QString &dir : system)
         files.append(systemFile(dir));
-    QCOMPARE(HomePage::settingsFiles(), files);
+    QCOMPARE(SettingsFiles::all(), files);
 }
 
 void TestHomePage::errorPageNamesSettingAndEscapedValue()
@@ -420,7 +420,7 @@ void TestHomePage::errorPageNamesSettingAndEscapedValue()
 
     const QString html = page.errorPageHtml();
     QVERIFY(html.contains(QLatin1String("HomePage")));
-    QVERIFY(html.contains(HomePage::settingsFile()));
+    QVERIFY(html.contains(SettingsFiles::user()));
     QVERIFY(html.contains(value.toHtmlEscaped()));
     QVERIFY(!html.contains(QLatin1String("<script>")));
 }

@@ -1,6 +1,7 @@
 #include "browser/browserpane.h"
 #include "browser/homepage.h"
 
+#include "browser/settings/settingsfiles.h"
 #include "fifowatchdog.h"
 #include "testmain.h"
 #include "writefile.h"
@@ -77,7 +78,7 @@ void TestHomeSettings::initTestCase()
 
 void TestHomeSettings::init()
 {
-    const QString files[] = {HomePage::settingsFile(),
+    const QString files[] = {SettingsFiles::user(),
                              m_system + QStringLiteral("/quorvil/browser.ini")};
     for (const QString &file : files) {
         QFile::remove(file);
@@ -142,7 +143,7 @@ void TestHomeSettings::showsWhatIsWrong()
     QFETCH(QString, text);
 
     const QString path =
-        system ? m_system + QStringLiteral("/quorvil/browser.ini") : HomePage::settingsFile();
+        system ? m_system + QStringLiteral("/quorvil/browser.ini") : SettingsFiles::user();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     if (setup == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -186,7 +187,7 @@ void TestHomeSettings::systemFileGivesHomePage()
     QTRY_COMPARE_WITH_TIMEOUT(pane.url(), QUrl::fromLocalFile(m_page), engineTimeout);
 
     // The user's own value, even an empty one, goes before the system's.
-    QVERIFY(writeFile(HomePage::settingsFile(), "[General]\nHomePage=\n"));
+    QVERIFY(writeFile(SettingsFiles::user(), "[General]\nHomePage=\n"));
     pane.GoHome();
     QTRY_COMPARE_WITH_TIMEOUT(pane.url(), HomePage::startPage(), engineTimeout);
 }

@@ -2,6 +2,7 @@
 #include "engine/profilefolder.h"
 #include "options/optionsdialog.h"
 
+#include "browser/settings/settingsfiles.h"
 #include "profileinstances.h"
 #include "scriptedmsgbox.h"
 #include "smalltmpfs.h"
@@ -118,7 +119,7 @@ private:
 void TestOptionsDialog::init()
 {
     QVERIFY(m_dir.isValid());
-    QFile::remove(HomePage::settingsFile());
+    QFile::remove(SettingsFiles::user());
     QFile::remove(systemFile());
     QDir(ProfileFolder::path()).removeRecursively();
 }
@@ -152,7 +153,7 @@ void TestOptionsDialog::savedHomePageIsWhatHomeOpens()
 {
     const QString page = m_dir.filePath(QStringLiteral("首页.html"));
     QVERIFY(writeFile(page, "<html></html>"));
-    QVERIFY(writeFile(HomePage::settingsFile(), "# mine\n[General]\nZoom=2\n"));
+    QVERIFY(writeFile(SettingsFiles::user(), "# mine\n[General]\nZoom=2\n"));
 
     OptionsDialog dialog;
     dialog.setFileChooser([&page](QWidget *, const QString &) { return page; });
@@ -179,7 +180,7 @@ void TestOptionsDialog::savedHomePageIsWhatHomeOpens()
     QCOMPARE(again.result(), int(QDialog::Accepted));
     QCOMPARE(HomePage::fromSettings().url(), HomePage::startPage());
 
-    QFile file(HomePage::settingsFile());
+    QFile file(SettingsFiles::user());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("# mine\n[General]\nZoom=2\nHomePage=\n"));
 }
@@ -224,7 +225,7 @@ void TestOptionsDialog::badValueIsShownAndNotSaved()
         QVERIFY(box.calls().first().prompt.contains(
             QStringLiteral("设置 HomePage 的值不是可用的主页地址：")));
     QCOMPARE(box.calls().first().title, QStringLiteral("Quorvil浏览器 选项"));
-    QVERIFY(!QFileInfo::exists(HomePage::settingsFile()));
+    QVERIFY(!QFileInfo::exists(SettingsFiles::user()));
 }
 
 void TestOptionsDialog::administratorsValuesAreGreyed_data()
@@ -247,7 +248,7 @@ void TestOptionsDialog::administratorsValuesAreGreyed()
 
     QVERIFY(writeFile(systemFile(),
                       "[General]\nHomePage=https://portal.corp.example/\n[Policy]\n" + policy));
-    QVERIFY(writeFile(HomePage::settingsFile(), "[General]\nHomePage=https://mine.example/\n"));
+    QVERIFY(writeFile(SettingsFiles::user(), "[General]\nHomePage=https://mine.example/\n"));
     const QByteArray usersFile = "[General]\nHomePage=https://mine.example/\n";
 
     OptionsDialog dialog;
@@ -276,7 +277,7 @@ void TestOptionsDialog::administratorsValuesAreGreyed()
 
     // What is greyed is never written.
     QVERIFY(dialog.apply());
-    QFile file(HomePage::settingsFile());
+    QFile file(SettingsFiles::user());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), usersFile);
 }
@@ -285,8 +286,8 @@ void TestOptionsDialog::refusedFileIsShownAndKept()
 {
     const QString target = m_dir.filePath(QStringLiteral("elsewhere.ini"));
     QVERIFY(writeFile(target, "[General]\nHomePage=https://kept.example/\n"));
-    QVERIFY(QDir().mkpath(QFileInfo(HomePage::settingsFile()).path()));
-    QVERIFY(QFile::link(target, HomePage::settingsFile()));
+    QVERIFY(QDir().mkpath(QFileInfo(SettingsFiles::user()).path()));
+    QVERIFY(QFile::link(target, SettingsFiles::user()));
 
     ScriptedMsgBox box;
     OptionsDialog dialog;
@@ -304,15 +305,15 @@ void TestOptionsDialog::refusedFileIsShownAndKept()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[General]\nHomePage=https://kept.example/\n"));
-    QVERIFY(QFileInfo(HomePage::settingsFile()).isSymLink());
+    QVERIFY(QFileInfo(SettingsFiles::user()).isSymLink());
 }
 
 void TestOptionsDialog::unreadableFileIsReplacedWhenConfirmed()
 {
     if (::geteuid() == 0)
         QSKIP("root reads a file of mode 000; CTest runs this as another user too");
-    QVERIFY(writeFile(HomePage::settingsFile(), "[General]\nHomePage=https://old.example/\n"));
-    QVERIFY(QFile::setPermissions(HomePage::settingsFile(), {}));
+    QVERIFY(writeFile(SettingsFiles::user(), "[General]\nHomePage=https://old.example/\n"));
+    QVERIFY(QFile::setPermissions(SettingsFiles::user(), {}));
 
     ScriptedMsgBox box;
     OptionsDialog dialog;
@@ -329,7 +330,7 @@ void TestOptionsDialog::unreadableFileIsReplacedWhenConfirmed()
     QVERIFY(box.calls().first().prompt.endsWith(QStringLiteral("要替换它吗？")));
     QCOMPARE(box.calls().first().style,
              MsgBox::YesNo | MsgBox::Exclamation | MsgBox::DefaultButton2);
-    QCOMPARE(QFileInfo(HomePage::settingsFile()).permissions(), QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(SettingsFiles::user()).permissions(), QFileDevice::Permissions());
 
     box.enqueue(MsgBox::Yes);
     QVERIFY(dialog.apply());
@@ -339,12 +340,12 @@ void TestOptionsDialog::unreadableFileIsReplacedWhenConfirmed()
 
 void TestOptionsDialog::fullDiskIsSaidAndTheFileKept()
 {
-    const SmallTmpfs disk(QFileInfo(HomePage::settingsFile()).path());
+    const SmallTmpfs disk(QFileInfo(SettingsFiles::user()).path());
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.problem()));
     const QByteArray before = "; mine\n[General]\nHomePage=https://old.example/\nDownloadFolder="
         + QFile::encodeName(m_dir.path()) + '\n';
-    QVERIFY(writeFile(HomePage::settingsFile(), before));
+    QVERIFY(writeFile(SettingsFiles::user(), before));
     QVERIFY(disk.fill(0));
 
     ScriptedMsgBox box;
@@ -361,12 +362,12 @@ void TestOptionsDialog::fullDiskIsSaidAndTheFileKept()
     QCOMPARE(box.calls().size(), 1);
     QCOMPARE(box.calls().first().prompt,
              QStringLiteral("无法保存设置到 %1：写入时出错：磁盘空间不足。原有的设置文件没有改动。")
-                 .arg(HomePage::settingsFile()));
+                 .arg(SettingsFiles::user()));
     QCOMPARE(box.calls().first().style, MsgBox::OkOnly | MsgBox::Critical);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(home->text(), QStringLiteral("https://new.example/"));
-    QFile file(HomePage::settingsFile());
+    QFile file(SettingsFiles::user());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
 }

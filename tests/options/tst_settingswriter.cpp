@@ -2,6 +2,7 @@
 #include "browser/settings/settingsfile.h"
 #include "options/settingswriter.h"
 
+#include "browser/settings/settingsfiles.h"
 #include "smalltmpfs.h"
 #include "testmain.h"
 #include "writefile.h"
@@ -95,7 +96,7 @@ private slots:
     void keepsTheFileWhenAWriteStopsHalfway();
 
 private:
-    QString path() const { return HomePage::settingsFile(); }
+    QString path() const { return SettingsFiles::user(); }
 };
 
 void TestSettingsWriter::init()

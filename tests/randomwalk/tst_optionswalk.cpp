@@ -3,6 +3,7 @@
 #include "browser/settings/settingsfile.h"
 #include "options/optionsdialog.h"
 
+#include "browser/settings/settingsfiles.h"
 #include "scriptedmsgbox.h"
 #include "testmain.h"
 #include "writefile.h"
@@ -89,7 +90,7 @@ void TestOptionsWalk::walk()
         {QStringLiteral("/dev/null"), false},
     };
 
-    QFile::remove(HomePage::settingsFile());
+    QFile::remove(SettingsFiles::user());
     ScriptedMsgBox box;
     Model model;
     std::unique_ptr<OptionsDialog> dialog;
@@ -181,7 +182,7 @@ void TestOptionsWalk::walk()
                 random.bounded(2) ? QStringLiteral("General") : QStringLiteral("Other");
             const QString key = QStringLiteral("Foreign%1").arg(step);
             const QString value = QStringLiteral("v;%1").arg(step);
-            QFile file(HomePage::settingsFile());
+            QFile file(SettingsFiles::user());
             QVERIFY(QDir().mkpath(QFileInfo(file).path()));
             QVERIFY(file.open(QIODevice::Append));
             file.write(QStringLiteral("\r\n[%1]\r\n%2=\"%3\"\r\n").arg(group, key, value).toUtf8());
@@ -196,7 +197,7 @@ void TestOptionsWalk::walk()
             log.removeFirst();
 
         const auto fail = [&](const QString &diff) {
-            QFile settings(HomePage::settingsFile());
+            QFile settings(SettingsFiles::user());
             const QString text = settings.open(QIODevice::ReadOnly)
                 ? QString::fromUtf8(settings.readAll().toPercentEncoding(" /:;=\"[]#@"))
                 : QStringLiteral("(no file)");
@@ -218,7 +219,7 @@ void TestOptionsWalk::walk()
         QVERIFY2(box.calls().size() == model.boxes,
                  fail(QStringLiteral("message boxes")).constData());
         if (action == 8 || action == 5 || action == 6) {
-            const SettingsFile file = SettingsFile::read(HomePage::settingsFile());
+            const SettingsFile file = SettingsFile::read(SettingsFiles::user());
             for (const auto &[name, value] : std::as_const(model.foreign)) {
                 const QString group = name.section(u'/', 0, 0);
                 const std::optional<QString> read =

@@ -1,12 +1,13 @@
 #include "homesetting.h"
 
 #include "browser/homepage.h"
+#include "browser/settings/settingsfiles.h"
 
 #include <QSettings>
 
 void setHomePage(const QString *value)
 {
-    QSettings settings(HomePage::settingsFile(), QSettings::IniFormat);
+    QSettings settings(SettingsFiles::user(), QSettings::IniFormat);
     if (value)
         settings.setValue(QStringLiteral("HomePage"), *value);
     else

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "browser/browserpane.h"
 #include "browser/homepage.h"
+#include "browser/settings/settingsfiles.h"
 #include "enginepane.h"
 #include "homesetting.h"
 #include "localhttpserver.h"
@@ -209,8 +210,7 @@ void TestDownloads::init()
 {
     QDir(downloads()).removeRecursively();
     QVERIFY(QDir().mkpath(downloads()));
-    QSettings(HomePage::settingsFile(), QSettings::IniFormat)
-        .remove(QStringLiteral("DownloadFolder"));
+    QSettings(SettingsFiles::user(), QSettings::IniFormat).remove(QStringLiteral("DownloadFolder"));
 }
 
 void TestDownloads::cleanup()
@@ -262,7 +262,7 @@ void TestDownloads::savesWhereTheUserSays()
     const QString target = chosenFolder ? m_home.filePath(QStringLiteral("报表")) : downloads();
     QVERIFY(QDir().mkpath(target));
     if (chosenFolder)
-        QSettings(HomePage::settingsFile(), QSettings::IniFormat)
+        QSettings(SettingsFiles::user(), QSettings::IniFormat)
             .setValue(QStringLiteral("DownloadFolder"), target);
     QString title, folder, proposed;
     bool windowModal = false;
