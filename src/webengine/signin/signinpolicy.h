@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+class QAuthenticator;
+class QUrl;
+class QWebEngineClientCertificateSelection;
+class BrowserPage;
+
+// How a page signs in: a site or a proxy that asks for a name and a password
+// (Basic, Digest) gets them from the user in a dialog over the pane's
+// window, never empty ones the user did not give; a refused password is
+// asked again at most three times in a row for a site, whatever realm it
+// names, then the server's own page shows. A site the user cancelled, or
+// that refused three times, is not asked again on the page until the
+// program sends the page somewhere (Home) or the user reloads it: a page
+// that reloads itself cannot keep the user in the dialog. A server that asks for a client
+// certificate gets the one the user chooses, or none. The engine keeps what
+// was accepted for the profile, in memory only.
+class SignInPolicy : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SignInPolicy(BrowserPage *page);
+
+private:
+    void signIn(const QUrl &url, QAuthenticator *authenticator, const QString &proxyHost);
+    void chooseCertificate(QWebEngineClientCertificateSelection selection);
+
+    BrowserPage *m_page;
+    // Asked for each site (or proxy) since the page's load began, and the
+    // realm it asked for last.
+    QHash<QString, int> m_asked;
+    QHash<QString, QString> m_lastRealm;
+    // The sites the user said no to, or that refused three times.
+    QSet<QString> m_refused;
+    // The user name last given for each site and realm; never the password.
+    QHash<QString, QString> m_users;
+};

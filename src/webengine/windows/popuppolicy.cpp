@@ -1,0 +1,41 @@
+#include "popuppolicy.h"
+
+#include "popupwindow.h"
+#include "webengine/rules/navigationpolicy.h"
+
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+PopupPolicy::PopupPolicy(QWebEngineView *view, ViewFrame *frame, PopupWindow::ViewMaker makeView)
+    : QObject(view)
+    , m_view(view)
+    , m_frame(frame)
+    , m_makeView(std::move(makeView))
+{
+    // The engine's pop-up blocker: window.open needs a user's click.
+    view->page()->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    connect(view->page(), &QWebEnginePage::newWindowRequested, this,
+            &PopupPolicy::handleNewWindowRequested);
+}
+
+void PopupPolicy::handleNewWindowRequested(QWebEngineNewWindowRequest &request)
+{
+    QUrl url = request.requestedUrl();
+    if (url.scheme() == QLatin1String("view-source"))
+        url = QUrl(url.path());
+    m_open.removeAll(nullptr);
+    if (NavigationPolicy::isProgramScheme(url) || m_open.size() >= maxOpen) {
+        discard(request);
+        return;
+    }
+    m_open.append(PopupWindow::open(m_view, m_frame, request, m_makeView));
+}
+
+// A page the engine has made for the request is thrown away at once.
+void PopupPolicy::discard(QWebEngineNewWindowRequest &request)
+{
+    auto *discarded = new QWebEnginePage(m_view->page()->profile(), this);
+    request.openIn(discarded);
+    discarded->deleteLater();
+}
