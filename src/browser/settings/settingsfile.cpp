@@ -251,11 +251,50 @@ std::optional<QString> SettingsFile::generalValue(const QString &key) const
 
 std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const QString &key) const
 {
+    const std::optional<QByteArrayView> raw = rawValue(group, key);
+    if (!raw)
+        return std::nullopt;
+    return unescapedValue(*raw);
+}
+
+std::optional<QStringList> SettingsFile::groupList(QLatin1StringView group,
+                                                   const QString &key) const
+{
+    const std::optional<QByteArrayView> raw = rawValue(group, key);
+    if (!raw)
+        return std::nullopt;
+    QStringList items;
+    const QByteArrayView text = *raw;
+    auto add = [&](qsizetype from, qsizetype to) {
+        const QString item = unescapedValue(text.sliced(from, to - from));
+        if (!item.isEmpty())
+            items.append(item);
+    };
+    bool inQuotes = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == '\\' && i + 1 < text.size()) {
+            i += qMax<qsizetype>(lineBreakAt(text, i + 1), 1);
+        } else if (!inQuotes && (c == ',' || isBlank(c) || isLineBreak(c))) {
+            add(start, i);
+            start = i + 1;
+        }
+    }
+    add(start, text.size());
+    return items;
+}
+
+std::optional<QByteArrayView> SettingsFile::rawValue(QLatin1StringView group,
+                                                     const QString &key) const
+{
     const QByteArrayView wantedGroup(group.data(), group.size());
     const QByteArrayView data(m_data);
     const QByteArray wanted = key.toUtf8();
 
-    std::optional<QString> value;
+    std::optional<QByteArrayView> value;
     bool inGroup = wantedGroup.compare("general", Qt::CaseInsensitive) == 0;
     // The lines start after a byte order mark at the start of the file; the
     // key of the first line, as QSettings takes it, starts before it.
@@ -309,7 +348,7 @@ std::optional<QString> SettingsFile::groupValue(QLatin1StringView group, const Q
         if (name.startsWith(byteOrderMark))
             name = name.sliced(byteOrderMark.size());
         if (name == wanted)
-            value = unescapedValue(line.sliced(equals - start + 1));
+            value = line.sliced(equals - start + 1);
     }
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -48,8 +49,14 @@ public:
     // The value of key in the named group (compared without case); only
     // [General] also holds the keys before any group.
     std::optional<QString> groupValue(QLatin1StringView group, const QString &key) const;
+    // The same value as a list: split on commas and blanks outside quotes,
+    // each item unescaped as a value is, empty items left out.
+    std::optional<QStringList> groupList(QLatin1StringView group, const QString &key) const;
 
 private:
+    // The text after "key=" as it stands in the file.
+    std::optional<QByteArrayView> rawValue(QLatin1StringView group, const QString &key) const;
+
     QString m_path;
     Status m_status = Status::Missing;
     qint64 m_size = 0;
