@@ -3,7 +3,11 @@
 #include "browser/settings/settingsfile.h"
 #include "browser/settings/settingsfiles.h"
 
+#include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -39,13 +43,32 @@ QString hostEntry(const QString &entry)
     return domain ? QStringLiteral("*.") + host : host;
 }
 
+// Whether problem is new for what the file at path holds (its bytes, or
+// why it cannot be read): each is reported once, and again only once the
+// file changes. Home and the engine read the policy at every click.
+bool isNewProblem(const QString &path, const QByteArray &signature, const QString &problem)
+{
+    static QMutex mutex;
+    static QHash<QString, std::pair<QByteArray, QSet<QString>>> reported;
+    const QMutexLocker lock(&mutex);
+    auto &[seen, problems] = reported[path];
+    if (seen != signature) {
+        seen = signature;
+        problems.clear();
+    }
+    if (problem.isEmpty() || problems.contains(problem))
+        return false;
+    problems.insert(problem);
+    return true;
+}
+
 } // namespace
 
 QStringList BrowserPolicy::policyFiles()
 {
-    QStringList files = SettingsFiles::all();
-    // The user's own file never sets a policy, even when a system folder
-    // names the user's configuration folder.
+    QStringList files = SettingsFiles::policy();
+    // The user's own file never sets a policy, even when the user's
+    // configuration folder is one of the fixed ones.
     files.removeAll(SettingsFiles::user());
     return files;
 }
@@ -79,15 +102,24 @@ BrowserPolicy BrowserPolicy::read()
         {Key::Downloads, &BrowserPolicy::m_downloads, false},
         {Key::HomePageLocked, &BrowserPolicy::m_homePageLocked, true},
     };
-    auto report = [&policy](const QString &problem) {
+    QString path;
+    QByteArray signature;
+    auto report = [&](const QString &problem) {
         policy.m_problems.append(problem);
-        qWarning("%s", qUtf8Printable(problem));
+        if (isNewProblem(path, signature, problem))
+            qWarning("%s", qUtf8Printable(problem));
     };
 
-    for (const QString &path : policyFiles()) {
+    for (const QString &name : policyFiles()) {
+        path = name;
         const SettingsFile file = SettingsFile::read(path);
-        if (file.status() == SettingsFile::Status::Missing)
+        signature = file.status() == SettingsFile::Status::Read
+            ? QCryptographicHash::hash(file.data(), QCryptographicHash::Sha256)
+            : file.problem().toUtf8();
+        if (file.status() == SettingsFile::Status::Missing) {
+            isNewProblem(path, QByteArray(), QString());
             continue;
+        }
         if (file.status() != SettingsFile::Status::Read) {
             // What the file says is unknown: every key it may set takes its
             // safe value, and later files are not asked.
@@ -127,10 +159,12 @@ BrowserPolicy BrowserPolicy::read()
                         entry.safe ? QStringLiteral("按“是”处理") : QStringLiteral("按“否”处理"));
             }
         }
-        if (const std::optional<QString> text = value(Key::SingleSignOnHosts)) {
-            static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
-            const QStringList entries = text->split(separators, Qt::SkipEmptyParts);
-            for (const QString &entry : entries) {
+        const std::optional<QStringList> entries = policy.isFixed(Key::SingleSignOnHosts)
+            ? std::nullopt
+            : file.groupList(QLatin1StringView(Group), keyName(Key::SingleSignOnHosts));
+        if (entries) {
+            policy.m_fixed.append(keyName(Key::SingleSignOnHosts));
+            for (const QString &entry : *entries) {
                 const QString host = hostEntry(entry);
                 if (host.isEmpty())
                     bad(Key::SingleSignOnHosts, entry, QStringLiteral("这一项不用"));

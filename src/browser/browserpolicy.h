@@ -4,12 +4,13 @@
 #include <QStringList>
 
 // The administrator's policy for the browser component: group [Policy] of
-// quorvil/browser.ini in the system configuration folders ($XDG_CONFIG_DIRS),
-// never the user's own file. For each key the first system file that has it
-// gives the value. A value that cannot be used, or a file that cannot be
-// read, is reported on standard error and gives the key's safe value: no
-// certificate exceptions, no downloads, the home page locked, and of the
-// sign-on hosts only those that are well-formed.
+// the fixed system files (SettingsFiles::policy()), never the user's own
+// file nor one that the user's environment ($XDG_CONFIG_DIRS) points to. For
+// each key the first of them that has it gives the value. A value that
+// cannot be used, or a file that cannot be read, gives the key's safe value
+// (no certificate exceptions, no downloads, the home page locked, and of the
+// sign-on hosts only those that are well-formed) and is reported on standard
+// error, once for what the file holds.
 class BrowserPolicy
 {
 public:

@@ -24,19 +24,23 @@ private slots:
     void readsPolicy();
     void lockedHomePageIgnoresUsersFile_data();
     void lockedHomePageIgnoresUsersFile();
+    void environmentLiftsNothing_data();
+    void environmentLiftsNothing();
+    void reportsEachProblemOnce();
 
 private:
-    QString systemFile(int i) const
-    {
-        return m_dir.filePath(QStringLiteral("xdg-%1/quorvil/browser.ini").arg(i));
-    }
+    // The system's policy file, then the package's.
+    static QString systemFile(int i) { return SettingsFiles::policy().at(i - 1); }
 
     QTemporaryDir m_dir;
+    QByteArray m_configDirs;
 };
 
 void TestBrowserPolicy::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    m_configDirs = qgetenv("XDG_CONFIG_DIRS");
+    QCOMPARE(SettingsFiles::policy().size(), 2);
 }
 
 void TestBrowserPolicy::init()
@@ -44,10 +48,7 @@ void TestBrowserPolicy::init()
     QFile::remove(SettingsFiles::user());
     QFile::remove(systemFile(1));
     QFile::remove(systemFile(2));
-    qputenv(
-        "XDG_CONFIG_DIRS",
-        (m_dir.filePath(QStringLiteral("xdg-1")) + u':' + m_dir.filePath(QStringLiteral("xdg-2")))
-            .toUtf8());
+    qputenv("XDG_CONFIG_DIRS", m_configDirs);
 }
 
 void TestBrowserPolicy::readsPolicy_data()
@@ -95,6 +96,10 @@ void TestBrowserPolicy::readsPolicy_data()
         << none << QByteArray("[Policy]\nSingleSignOnHosts=*, https://a.example/, b.example:88, ok.example, -x, a..b, 主机.example\n")
         << none << "yyn" << QStringList{"ok.example", "xn--tiq422d.example"} << QStringList{"SingleSignOnHosts"}
         << QStringList{"“*”，这一项不用", "“https://a.example/”", "“b.example:88”", "“-x”", "“a..b”"};
+    QTest::newRow("hosts split on blanks after quotes")
+        << none << QByteArray("[Policy]\nSingleSignOnHosts=\"quoted.example\" UPPER.Example,\"a.example\",b.example\n")
+        << none << "yyn" << QStringList{"quoted.example", "upper.example", "a.example", "b.example"}
+        << QStringList{"SingleSignOnHosts"} << no;
     QTest::newRow("an empty host list is no host")
         << none << QByteArray("[Policy]\nSingleSignOnHosts=\n") << QByteArray("[Policy]\nSingleSignOnHosts=b.example\n")
         << "yyn" << no << QStringList{"SingleSignOnHosts"} << no;
@@ -182,6 +187,89 @@ void TestBrowserPolicy::lockedHomePageIgnoresUsersFile()
         QVERIFY(bad.errorPageHtml().contains(QStringLiteral("由系统管理员")));
         QVERIFY(!bad.errorPageHtml().contains(SettingsFiles::user()));
     }
+}
+
+void TestBrowserPolicy::environmentLiftsNothing_data()
+{
+    QTest::addColumn<QString>("configDirs"); // %1: the user's own folder
+
+    const QString fixed = QFileInfo(QFileInfo(systemFile(1)).path()).path();
+    QTest::newRow("own folder before the system's") << QStringLiteral("%1:") + fixed;
+    QTest::newRow("own folder alone") << QStringLiteral("%1");
+}
+
+// A user who puts a folder of their own into $XDG_CONFIG_DIRS, with a
+// [Policy] that lifts every key, changes nothing the administrator set.
+void TestBrowserPolicy::environmentLiftsNothing()
+{
+    QFETCH(QString, configDirs);
+
+    const QString own = m_dir.filePath(QStringLiteral("own"));
+    QVERIFY(
+        writeFile(own + QStringLiteral("/quorvil/browser.ini"),
+                  "[General]\nHomePage=https://own.example/\n[Policy]\nCertificateExceptions=yes\n"
+                  "Downloads=yes\nSingleSignOnHosts=own.example\nHomePageLocked=no\n"));
+    QVERIFY(writeFile(systemFile(1),
+                      "[General]\nHomePage=https://portal.corp.example/\n[Policy]\n"
+                      "CertificateExceptions=no\nDownloads=no\nHomePageLocked=yes\n"));
+    QVERIFY(writeFile(systemFile(2), "[Policy]\nSingleSignOnHosts=sso.corp.example\n"));
+    qputenv("XDG_CONFIG_DIRS", configDirs.arg(own).toUtf8());
+
+    const BrowserPolicy policy = BrowserPolicy::read();
+    QVERIFY(!policy.allowsCertificateExceptions());
+    QVERIFY(!policy.allowsDownloads());
+    QVERIFY(policy.isHomePageLocked());
+    QCOMPARE(policy.singleSignOnHosts(), QStringList{QStringLiteral("sso.corp.example")});
+    const HomePage page = HomePage::fromSettings();
+    QCOMPARE(page.url(), QUrl(QStringLiteral("https://portal.corp.example/")));
+    QCOMPARE(page.source(), systemFile(1));
+
+    // Unlocked, the folders of $XDG_CONFIG_DIRS still give the default
+    // home page, as they did.
+    QVERIFY(writeFile(systemFile(1), "[Policy]\nHomePageLocked=no\n"));
+    QCOMPARE(HomePage::fromSettings().url(), QUrl(QStringLiteral("https://own.example/")));
+}
+
+// Home and the engine read the policy at every click: a bad value is
+// reported when it is first read, and again only once its file changes.
+void TestBrowserPolicy::reportsEachProblemOnce()
+{
+    const QByteArray bad = "[Policy]\nSingleSignOnHosts=ok.example, https://bad.example/\n";
+    const QString problem = QStringLiteral("SingleSignOnHosts 有不可用的值“https://bad.example/”");
+    const QString tooLarge = QStringLiteral("无法读取系统设置文件 %1：文件过大").arg(systemFile(2));
+    QVERIFY(writeFile(systemFile(1), bad));
+    QVERIFY(writeFile(systemFile(2), QByteArray(SettingsFile::maxSize + 1, ';')));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    auto expect = [](const QString &text) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(text)));
+    };
+
+    expect(problem);
+    expect(tooLarge);
+    for (int home = 0; home < 3; ++home) {
+        QCOMPARE(BrowserPolicy::read().problems().size(), 2);
+        HomePage::fromSettings();
+    }
+
+    // The same bytes written again are no change; other bytes are, and so
+    // is a file that went and came back.
+    QVERIFY(writeFile(systemFile(1), bad));
+    BrowserPolicy::read();
+    QVERIFY(writeFile(systemFile(1), bad + "; edited\n"));
+    expect(problem);
+    BrowserPolicy::read();
+    BrowserPolicy::read();
+    QVERIFY(QFile::remove(systemFile(1)));
+    BrowserPolicy::read();
+    QVERIFY(writeFile(systemFile(1), bad + "; edited\n"));
+    expect(problem);
+    BrowserPolicy::read();
+
+    // The unreadable file is said once more when what is wrong with it changes.
+    QVERIFY(writeFile(systemFile(2), QByteArray(SettingsFile::maxSize + 2, ';')));
+    expect(tooLarge);
+    BrowserPolicy::read();
+    BrowserPolicy::read();
 }
 
 QUORVIL_TEST_MAIN(TestBrowserPolicy)

@@ -9,6 +9,11 @@ const QString relativeFile = QStringLiteral("quorvil/browser.ini");
 
 } // namespace
 
+// Tests point the policy's files into their temporary folders by defining
+// this function (tests/support/testmain.h); no program defines it, so an
+// installed one reads the fixed files whatever its environment holds.
+QStringList quorvilPolicyFilesForTests() __attribute__((weak));
+
 QString SettingsFiles::user()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
@@ -29,4 +34,12 @@ QStringList SettingsFiles::all()
     }
     files.removeDuplicates();
     return files;
+}
+
+QStringList SettingsFiles::policy()
+{
+    if (quorvilPolicyFilesForTests)
+        return quorvilPolicyFilesForTests();
+    return {QStringLiteral("/etc/xdg/") + relativeFile,
+            QStringLiteral(QUORVIL_PACKAGE_POLICY_FILE)};
 }

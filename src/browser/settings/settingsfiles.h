@@ -11,5 +11,9 @@ namespace SettingsFiles {
 
 QString user();
 QStringList all();
+// The administrator's files, whose [Policy] is read: at fixed places, the
+// system's /etc/xdg/quorvil/browser.ini and then the package's own beside
+// its other data, never where the user's environment points.
+QStringList policy();
 
 } // namespace SettingsFiles
