@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +23,23 @@ QString shownValue(const QString &value)
     for (int count = 0; end < value.size() && count < HomePage::shownLength; ++count)
         end += value.at(end).isHighSurrogate() && end + 1 < value.size() ? 2 : 1;
     return end < value.size() ? value.first(end) + QStringLiteral("…") : value;
+}
+
+// What a browser's address box would not take as it stands either: it
+// drops tabs and line breaks, turns a backslash into a slash and sends a
+// '%' that starts no escape as it is, where Home would send another address.
+QString addressProblem(const QString &text)
+{
+    if (std::any_of(text.cbegin(), text.cend(),
+                    [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+        return QStringLiteral("网址中不能有制表符、换行等控制字符。");
+    if (text.contains(u'\\'))
+        return QStringLiteral("网址中不能有反斜杠（\\）；网址中的路径用 / 分隔。");
+    static const QRegularExpression brokenEscape(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
+    if (text.contains(brokenEscape))
+        return QStringLiteral("网址中的 % 后面应是两位十六进制数字（空格写作 %20），"
+                              "或者写作 %25 代表 % 本身。");
+    return QString();
 }
 
 qsizetype characterCount(const QString &value)
@@ -91,21 +111,40 @@ HomePage HomePage::fromValue(const QString &value, const QString &source)
         return page;
     }
 
-    const QUrl url(text, QUrl::StrictMode);
     static const QStringList schemes = {
         QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
         QStringLiteral("qrc"),  QStringLiteral("about"),
     };
-    if (!url.isValid() || !schemes.contains(url.scheme()))
+    static const QRegularExpression schemePart(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QString scheme = schemePart.match(text).captured(1).toLower();
+    if (!schemes.contains(scheme)) {
         page.m_problem = QStringLiteral(
             "它既不是以 http://、https://、file:// 等开头的网址，也不是本地文件的绝对路径。");
-    else if (url.scheme().startsWith(QLatin1String("http")) && url.host().isEmpty())
+        return page;
+    }
+    page.m_problem = addressProblem(text);
+    if (!page.m_problem.isEmpty())
+        return page;
+
+    // A browser's address box takes a space, a Chinese letter or a '|' in an
+    // address and sends it percent-encoded: so does Home.
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid()) {
+        const QString error = url.errorString();
+        page.m_problem = error.contains(QLatin1String("port"))
+            ? QStringLiteral("网址中的端口号无效。")
+            : error.contains(QLatin1String("host")) || error.contains(QLatin1Char(']'))
+            ? QStringLiteral("网址中的主机名无效：主机名里不能有空格或其他特殊字符。")
+            : QStringLiteral("这个网址的格式不正确。");
+    } else if (scheme.startsWith(QLatin1String("http")) && url.host().isEmpty()) {
         page.m_problem = QStringLiteral("网址中缺少主机名。");
-    // The engine's other about: pages show nothing, or end the renderer.
-    else if (url.scheme() == QLatin1String("about") && url.path() != QLatin1String("blank"))
+    } else if (scheme == QLatin1String("about") && url.path() != QLatin1String("blank")) {
+        // The engine's other about: pages show nothing, or end the renderer.
         page.m_problem = QStringLiteral("about: 网址只能是 about:blank。");
-    else
-        page.m_url = url;
+    } else {
+        page.m_address = url.toString(QUrl::FullyEncoded);
+        page.m_url = QUrl(page.m_address);
+    }
     return page;
 }
 
@@ -132,13 +171,16 @@ QString HomePage::errorPageHtml() const
             values.insert(QStringLiteral("length"), QString::number(length));
             values.insert(QStringLiteral("shownLength"), QString::number(shownLength));
         }
-        if (m_locked)
-            values.insert(QStringLiteral("locked"), yes);
-        else if (m_source == SettingsFiles::user())
-            values.insert(QStringLiteral("fromUserFile"), yes);
-        else
-            values.insert(QStringLiteral("fromSystemFile"), yes);
-        values.insert(QStringLiteral("userFile"), SettingsFiles::user());
     }
+    // Whose file it is says who can mend it: the user's own, or the
+    // administrator's, which the user can only stand in for while the
+    // home page is not locked.
+    if (m_locked)
+        values.insert(QStringLiteral("locked"), yes);
+    else if (m_source == SettingsFiles::user())
+        values.insert(QStringLiteral("fromUserFile"), yes);
+    else
+        values.insert(QStringLiteral("fromSystemFile"), yes);
+    values.insert(QStringLiteral("userFile"), SettingsFiles::user());
     return PageTemplate::fromResource(QStringLiteral(":/browser/errorpage.html"), values);
 }

@@ -29,6 +29,9 @@ public:
     bool isUsable() const { return m_problem.isEmpty(); }
     QUrl url() const { return m_url; }
     QString value() const { return m_value; }
+    // What the options program stores for a usable value: an address in the
+    // percent-encoded form the engine loads, a local path as it was given.
+    QString storedValue() const { return m_address.isEmpty() ? m_value : m_address; }
     QString source() const { return m_source; }
     QString problem() const { return m_problem; }
     // True when the settings file itself could not be read, so there is no
@@ -42,6 +45,7 @@ private:
     static HomePage fromUnreadable(const SettingsFile &file);
 
     QString m_value;
+    QString m_address;
     QUrl m_url;
     QString m_source;
     QString m_problem;

@@ -257,7 +257,8 @@ bool OptionsDialog::apply()
             m_homePage->setFocus();
             return false;
         }
-        values.append({HomePageKey, m_homePage->text()});
+        // What is stored, and then shown, is the address the browser loads.
+        values.append({HomePageKey, page.storedValue()});
     }
     if (m_downloadFolder->isEnabled() && m_downloadFolder->text() != m_savedDownloadFolder) {
         const QString problem = BrowserSettings::downloadFolderProblem(m_downloadFolder->text());
@@ -286,6 +287,8 @@ bool OptionsDialog::apply()
         MsgBox::show(result.message, MsgBox::OkOnly | MsgBox::Critical, title());
         return false;
     }
+    if (!values.isEmpty() && values.first().first == HomePageKey)
+        m_homePage->setText(values.first().second);
     m_savedHomePage = m_homePage->text();
     m_savedDownloadFolder = m_downloadFolder->text();
     showProblems();

@@ -36,6 +36,8 @@ private slots:
     void init();
     void resolvesValue_data();
     void resolvesValue();
+    void storesWhatTheBrowserLoads_data();
+    void storesWhatTheBrowserLoads();
     void readsSettingsFile_data();
     void readsSettingsFile();
     void readsWhatQSettingsWrites_data();
@@ -114,8 +116,31 @@ void TestHomePage::resolvesValue_data()
     QTest::newRow("http without host") << QStringLiteral("http:///path") << QUrl() << QString();
     QTest::newRow("typed-looking @Rect")
         << QStringLiteral("@Rect(1 2 3 4)") << QUrl() << QStringLiteral("既不是");
-    QTest::newRow("broken percent escape")
-        << QStringLiteral("https://example.org/%zz") << QUrl() << QString();
+    QTest::newRow("broken percent escape") << QStringLiteral("https://example.org/%zz") << QUrl()
+                                           << QStringLiteral("% 后面应是两位十六进制数字");
+    // What a browser's address box takes, percent-encoded.
+    QTest::newRow("a space") << QStringLiteral("http://127.0.0.1:18400/a b")
+                             << QUrl(QStringLiteral("http://127.0.0.1:18400/a%20b")) << QString();
+    QTest::newRow("a space and a Chinese letter")
+        << QStringLiteral("http://127.0.0.1:18400/new 页")
+        << QUrl(QStringLiteral("http://127.0.0.1:18400/new%20%E9%A1%B5")) << QString();
+    QTest::newRow("a bar in the query")
+        << QStringLiteral("http://127.0.0.1:18400/?q=a|b")
+        << QUrl(QStringLiteral("http://127.0.0.1:18400/?q=a%7Cb")) << QString();
+    QTest::newRow("a file url with a space")
+        << QStringLiteral("file:///tmp/my page.html")
+        << QUrl::fromLocalFile(QStringLiteral("/tmp/my page.html")) << QString();
+    // And what is still refused, for what it is.
+    QTest::newRow("a space in the host")
+        << QStringLiteral("http://exa mple.org/") << QUrl() << QStringLiteral("主机名无效");
+    QTest::newRow("an unclosed bracket")
+        << QStringLiteral("http://[::1/") << QUrl() << QStringLiteral("主机名无效");
+    QTest::newRow("a port too large")
+        << QStringLiteral("http://example.org:99999/") << QUrl() << QStringLiteral("端口号无效");
+    QTest::newRow("a backslash") << QStringLiteral("file:///tmp/x\\y.html") << QUrl()
+                                 << QStringLiteral("反斜杠");
+    QTest::newRow("a tab") << QStringLiteral("http://example.org/a\tb") << QUrl()
+                           << QStringLiteral("控制字符");
 }
 
 void TestHomePage::resolvesValue()
@@ -130,6 +155,39 @@ void TestHomePage::resolvesValue()
     QCOMPARE(page.url(), url);
     QCOMPARE(page.problem().isEmpty(), page.isUsable());
     QVERIFY2(page.problem().contains(problem), qPrintable(page.problem()));
+    // The reason a value with a scheme of its own is refused is never that
+    // it has none.
+    if (value.startsWith(QLatin1String("http")) || value.startsWith(QLatin1String("file:")))
+        QVERIFY2(!page.problem().contains(QStringLiteral("既不是")), qPrintable(page.problem()));
+}
+
+void TestHomePage::storesWhatTheBrowserLoads_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("as it is") << QStringLiteral("https://example.org/a?b=1,2;c=3#x")
+                              << QStringLiteral("https://example.org/a?b=1,2;c=3#x");
+    QTest::newRow("blanks around")
+        << QStringLiteral("  https://example.org/  ") << QStringLiteral("https://example.org/");
+    QTest::newRow("percent-encoded")
+        << QStringLiteral("http://127.0.0.1:18400/new 页?q=a|b")
+        << QStringLiteral("http://127.0.0.1:18400/new%20%E9%A1%B5?q=a%7Cb");
+    QTest::newRow("a local path as given") << m_page << m_page;
+    QTest::newRow("the start page") << QString() << QString();
+}
+
+// What the options program writes is what Home then loads.
+void TestHomePage::storesWhatTheBrowserLoads()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+
+    const HomePage page = HomePage::fromValue(value);
+    QVERIFY(page.isUsable());
+    QCOMPARE(page.storedValue(), stored);
+    QCOMPARE(HomePage::fromValue(stored).url(), page.url());
+    QCOMPARE(HomePage::fromValue(stored).storedValue(), stored);
 }
 
 void TestHomePage::readsSettingsFile_data()

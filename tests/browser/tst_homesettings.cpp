@@ -3,6 +3,7 @@
 
 #include "browser/settings/settingsfiles.h"
 #include "fifowatchdog.h"
+#include "localhttpserver.h"
 #include "testmain.h"
 #include "writefile.h"
 
@@ -55,6 +56,7 @@ private slots:
     void showsWhatIsWrong_data();
     void showsWhatIsWrong();
     void systemFileGivesHomePage();
+    void loadsAnAddressWithSpaces();
 
 private:
     QTemporaryDir m_dir;
@@ -79,7 +81,8 @@ void TestHomeSettings::initTestCase()
 void TestHomeSettings::init()
 {
     const QString files[] = {SettingsFiles::user(),
-                             m_system + QStringLiteral("/quorvil/browser.ini")};
+                             m_system + QStringLiteral("/quorvil/browser.ini"),
+                             SettingsFiles::policy().first()};
     for (const QString &file : files) {
         QFile::remove(file);
         QDir(file).removeRecursively();
@@ -90,7 +93,7 @@ void TestHomeSettings::showsWhatIsWrong_data()
 {
     QTest::addColumn<QString>("setup"); // how the file is made
     QTest::addColumn<QByteArray>("ini");
-    QTest::addColumn<bool>("system"); // the system's file rather than the user's
+    QTest::addColumn<QString>("whose"); // "user", "system" or the administrator's "policy"
     QTest::addColumn<QString>("title"); // "%1" stands for the file's path
     QTest::addColumn<QString>("text"); // a part of the page's text
 
@@ -98,39 +101,49 @@ void TestHomeSettings::showsWhatIsWrong_data()
     const QString value = QStringLiteral("无法打开主页：");
     auto ini = [](const QByteArray &home) { return "[General]\nHomePage=" + home + '\n'; };
 
-    QTest::newRow("fifo") << "fifo" << QByteArray() << false << unreadable
+    QTest::newRow("fifo") << "fifo" << QByteArray() << "user" << unreadable
                           << QStringLiteral("它不是普通文件，而是命名管道。");
-    QTest::newRow("device") << "link:/dev/null" << QByteArray() << false << unreadable
+    QTest::newRow("device") << "link:/dev/null" << QByteArray() << "user" << unreadable
                             << QStringLiteral("它不是普通文件，而是设备。");
-    QTest::newRow("directory") << "dir" << QByteArray() << false << unreadable
+    QTest::newRow("directory") << "dir" << QByteArray() << "user" << unreadable
                                << QStringLiteral("它不是普通文件，而是一个文件夹。");
-    QTest::newRow("cannot be read") << "link:/proc/self/mem" << QByteArray() << false << unreadable
+    QTest::newRow("cannot be read") << "link:/proc/self/mem" << QByteArray() << "user" << unreadable
                                     << QStringLiteral("无法读取这个文件：输入/输出错误。");
     QTest::newRow("150 000 ampersands")
-        << "write" << ini(QByteArray(150000, '&')) << false << unreadable
+        << "write" << ini(QByteArray(150000, '&')) << "user" << unreadable
         << QStringLiteral("文件过大：150020 字节，最多允许 65536 字节。");
-    QTest::newRow("2 000 000 letters") << "write" << ini(QByteArray(2000000, 'a')) << false
+    QTest::newRow("2 000 000 letters") << "write" << ini(QByteArray(2000000, 'a')) << "user"
                                        << unreadable << QStringLiteral("文件过大：2000020 字节");
-    QTest::newRow("300 000 chinese") << "write" << ini(QString(300000, u'中').toUtf8()) << false
+    QTest::newRow("300 000 chinese") << "write" << ini(QString(300000, u'中').toUtf8()) << "user"
                                      << unreadable << QStringLiteral("文件过大：900020 字节");
     QTest::newRow("long value within the limit")
-        << "write" << ini(QByteArray(60000, '&')) << false
+        << "write" << ini(QByteArray(60000, '&')) << "user"
         << value + QString(HomePage::shownLength, u'&') + u'…'
         << QStringLiteral("这个值共有 60000 个字符");
-    QTest::newRow("@Rect") << "write" << ini("@Rect(1 2 3 4)") << false
+    QTest::newRow("@Rect") << "write" << ini("@Rect(1 2 3 4)") << "user"
                            << value + QStringLiteral("@Rect(1 2 3 4)") << QStringLiteral("既不是");
-    QTest::newRow("@Invalid") << "write" << ini("@Invalid()") << false
+    QTest::newRow("@Invalid") << "write" << ini("@Invalid()") << "user"
                               << value + QStringLiteral("@Invalid()") << QStringLiteral("既不是");
-    QTest::newRow("@Variant") << "write" << ini("@Variant(AAAACgAAAAA=)") << false
+    QTest::newRow("@Variant") << "write" << ini("@Variant(AAAACgAAAAA=)") << "user"
                               << value + QStringLiteral("@Variant(AAAACgAAAAA=)")
                               << QStringLiteral("@Variant(AAAACgAAAAA=)");
     QTest::newRow("home page is a directory")
-        << "write" << ini(QFile::encodeName(QDir::tempPath())) << false << value + QDir::tempPath()
+        << "write" << ini(QFile::encodeName(QDir::tempPath())) << "user" << value + QDir::tempPath()
         << QStringLiteral("这个路径是一个文件夹，不是文件。");
-    QTest::newRow("system file cannot be read") << "link:/proc/self/mem" << QByteArray() << true
-                                                << unreadable << QStringLiteral("无法读取这个文件");
+    // Who can mend an unreadable file, and what the user can do meanwhile.
+    QTest::newRow("user's file cannot be read")
+        << "link:/proc/self/mem" << QByteArray() << "user" << unreadable
+        << QStringLiteral(
+               "请把它换成普通的文本文件（最多 65536 字节），或将其删除以使用内置起始页。");
+    QTest::newRow("system file cannot be read")
+        << "link:/proc/self/mem" << QByteArray() << "system" << unreadable
+        << QStringLiteral("这是系统管理员的设置文件，需由系统管理员修复");
+    QTest::newRow("the administrator's policy file cannot be read")
+        << "link:/proc/self/mem" << QByteArray() << "policy" << unreadable
+        << QStringLiteral(
+               "您无法更改它；在它修复之前，主页按系统管理员的规定锁定。请与系统管理员联系");
     QTest::newRow("bad value in the system file")
-        << "write" << ini("not a url") << true << value + QStringLiteral("not a url")
+        << "write" << ini("not a url") << "system" << value + QStringLiteral("not a url")
         << QStringLiteral("这个值来自系统的设置文件");
 }
 
@@ -138,12 +151,13 @@ void TestHomeSettings::showsWhatIsWrong()
 {
     QFETCH(QString, setup);
     QFETCH(QByteArray, ini);
-    QFETCH(bool, system);
+    QFETCH(QString, whose);
     QFETCH(QString, title);
     QFETCH(QString, text);
 
-    const QString path =
-        system ? m_system + QStringLiteral("/quorvil/browser.ini") : SettingsFiles::user();
+    const QString path = whose == QLatin1String("policy") ? SettingsFiles::policy().first()
+        : whose == QLatin1String("system") ? m_system + QStringLiteral("/quorvil/browser.ini")
+                                           : SettingsFiles::user();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     if (setup == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -173,6 +187,33 @@ void TestHomeSettings::showsWhatIsWrong()
     QVERIFY2(shown.contains(text), qPrintable(shown.left(2000)));
     QVERIFY2(shown.contains(path), qPrintable(shown.left(2000)));
     QVERIFY2(!watchdog.fired(), "the FIFO was waited on while the page loaded");
+    // Only the user's own file is the user's to replace or delete.
+    if (whose != QLatin1String("user"))
+        QVERIFY2(!shown.contains(QStringLiteral("将其删除")), qPrintable(shown.left(2000)));
+}
+
+// An address with a space, a Chinese letter and a '|' is loaded the way a
+// browser's address box loads it, percent-encoded.
+void TestHomeSettings::loadsAnAddressWithSpaces()
+{
+    LocalHttpServer server;
+    QVERIFY(server.start());
+    server.addPage("/a%20b/new%20%E9%A1%B5", "<html><head><title>Spaced</title></head></html>");
+    const QString address =
+        server.url(QStringLiteral("/")).toString() + QStringLiteral("a b/new 页?q=a|b");
+    QVERIFY(writeFile(SettingsFiles::user(), "[General]\nHomePage=" + address.toUtf8() + '\n'));
+
+    BrowserPane pane;
+    pane.resize(400, 300);
+    pane.show();
+    pane.GoHome();
+    QWebEngineView *view = engineView(pane);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Spaced"), engineTimeout);
+    QCOMPARE(pane.url().toString(QUrl::FullyEncoded),
+             server.url(QStringLiteral("/")).toString()
+                 + QStringLiteral("a%20b/new%20%E9%A1%B5?q=a%7Cb"));
+    QCOMPARE(server.requestsFor("/a%20b/new%20%E9%A1%B5"), 1);
 }
 
 void TestHomeSettings::systemFileGivesHomePage()

@@ -104,6 +104,7 @@ private slots:
     void savedHomePageIsWhatHomeOpens();
     void badValueIsShownAndNotSaved_data();
     void badValueIsShownAndNotSaved();
+    void addressIsStoredAsTheBrowserLoadsIt();
     void administratorsValuesAreGreyed_data();
     void administratorsValuesAreGreyed();
     void refusedFileIsShownAndKept();
@@ -226,6 +227,28 @@ void TestOptionsDialog::badValueIsShownAndNotSaved()
             QStringLiteral("设置 HomePage 的值不是可用的主页地址：")));
     QCOMPARE(box.calls().first().title, QStringLiteral("Quorvil浏览器 选项"));
     QVERIFY(!QFileInfo::exists(SettingsFiles::user()));
+}
+
+// An address with a space, a Chinese letter and a '|' is taken, as a
+// browser's address box takes it, and stored percent-encoded.
+void TestOptionsDialog::addressIsStoredAsTheBrowserLoadsIt()
+{
+    ScriptedMsgBox box;
+    OptionsDialog dialog;
+    auto *home = child<QLineEdit>(dialog, "homePage");
+    home->setText(QStringLiteral("http://127.0.0.1:18400/new 页?q=a|b"));
+    QVERIFY(child(dialog, "homePageProblem")->isHidden());
+    QVERIFY(dialog.apply());
+    QCOMPARE(box.calls().size(), 0);
+    const QString stored = QStringLiteral("http://127.0.0.1:18400/new%20%E9%A1%B5?q=a%7Cb");
+    QCOMPARE(home->text(), stored);
+    QCOMPARE(HomePage::fromSettings().value(), stored);
+    QCOMPARE(HomePage::fromSettings().url(), QUrl(stored));
+
+    // A value still refused says why, and not that it has no scheme.
+    home->setText(QStringLiteral("http://exa mple.org/"));
+    QCOMPARE(child<QLabel>(dialog, "homePageProblem")->text(),
+             QStringLiteral("网址中的主机名无效：主机名里不能有空格或其他特殊字符。"));
 }
 
 void TestOptionsDialog::administratorsValuesAreGreyed_data()

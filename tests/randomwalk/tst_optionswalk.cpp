@@ -35,6 +35,7 @@ struct Value
 {
     QString text;
     bool usable;
+    QString stored = QString(); // what a save writes and the box then shows, when not text
 };
 
 struct Model
@@ -71,7 +72,10 @@ void TestOptionsWalk::walk()
     const QList<Value> homes = {
         {QStringLiteral("https://portal.corp.example/"), true},
         {QStringLiteral("http://127.0.0.1:8080/a?b=1,2;c=3#x"), true},
-        {QStringLiteral("  https://spaces.example/  "), true},
+        {QStringLiteral("  https://spaces.example/  "), true,
+         QStringLiteral("https://spaces.example/")},
+        {QStringLiteral("http://127.0.0.1:8080/new 页?q=a|b"), true,
+         QStringLiteral("http://127.0.0.1:8080/new%20%E9%A1%B5?q=a%7Cb")},
         {QStringLiteral("about:blank"), true},
         {QStringLiteral("file:///tmp/x\\y.html"), false},
         {QString(), true},
@@ -107,10 +111,13 @@ void TestOptionsWalk::walk()
     auto standard = [&](QDialogButtonBox::StandardButton which) {
         return dialog->findChild<QDialogButtonBox *>()->button(which);
     };
-    auto usable = [&](const QList<Value> &pool, const QString &text) {
+    auto find = [&](const QList<Value> &pool, const QString &text) {
         return std::find_if(pool.cbegin(), pool.cend(),
-                            [&](const Value &v) { return v.text == text; })
-            ->usable;
+                            [&](const Value &v) { return v.text == text; });
+    };
+    auto usable = [&](const QList<Value> &pool, const QString &text) {
+        const auto value = find(pool, text);
+        return value == pool.cend() || value->usable;
     };
     // What Apply and OK do in the model: all changed values saved, or none
     // and one message box.
@@ -121,6 +128,11 @@ void TestOptionsWalk::walk()
         if (bad) {
             ++model.boxes;
             return false;
+        }
+        if (model.shownHome != model.savedHome) {
+            const auto value = find(homes, model.shownHome);
+            if (value != homes.cend() && !value->stored.isNull())
+                model.shownHome = value->stored;
         }
         model.savedHome = model.shownHome;
         model.savedDownload = model.shownDownload;
