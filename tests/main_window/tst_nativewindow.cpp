@@ -128,7 +128,10 @@ private:
 
 namespace {
 
-// An Xvfb of the test's own on the first free display, or why there is none.
+// An Xvfb of the test's own, or why there is none. The server picks a free
+// display itself and names it (-displayfd): two tests that looked for a free
+// display at the same moment both took the first, and one drew on the
+// other's server until that one ended.
 std::unique_ptr<QProcess> startXvfb(QString *why)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -136,30 +139,32 @@ std::unique_ptr<QProcess> startXvfb(QString *why)
         *why = QStringLiteral("Xvfb is not installed");
         return nullptr;
     }
-    for (int display = 140; display < 200; ++display) {
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-        if (QFile::exists(socket) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-            continue;
-        auto server = std::make_unique<QProcess>();
-        server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server->start(xvfb,
-                      {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server->waitForStarted(5000))
-            continue;
-        for (int i = 0; i < 100 && server->state() == QProcess::Running; ++i) {
-            if (QFile::exists(socket)) {
-                qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toLatin1());
-                return server;
-            }
-            QTest::qSleep(50);
+    auto server = std::make_unique<QProcess>();
+    server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server->start(xvfb,
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+    QByteArray display;
+    if (server->waitForStarted(5000)) {
+        // The number comes once the server listens, ended by a newline.
+        for (int i = 0; i < 100 && server->state() == QProcess::Running && !display.endsWith('\n');
+             ++i) {
+            server->waitForReadyRead(50);
+            display += server->readAllStandardOutput();
         }
+    }
+    display = display.trimmed();
+    bool numeric = false;
+    display.toInt(&numeric);
+    if (!numeric || server->state() != QProcess::Running) {
         server->kill();
         server->waitForFinished();
+        *why = QStringLiteral("no Xvfb could start");
+        return nullptr;
     }
-    *why = QStringLiteral("no Xvfb could start");
-    return nullptr;
+    qputenv("DISPLAY", ':' + display);
+    return server;
 }
 
 } // namespace
