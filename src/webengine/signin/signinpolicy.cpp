@@ -25,10 +25,7 @@ SignInPolicy::SignInPolicy(BrowserPage *page)
             });
     connect(page, &QWebEnginePage::proxyAuthenticationRequired, this, &SignInPolicy::signIn);
     connect(page, &QWebEnginePage::selectClientCertificate, this, &SignInPolicy::chooseCertificate);
-    connect(page, &QWebEnginePage::loadStarted, this, [this] {
-        m_asked.clear();
-        m_lastRealm.clear();
-    });
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { m_answered.clear(); });
     // Only the program's own navigations are typed: Home, never a page.
     connect(page, &QWebEnginePage::navigationRequested, this,
             [this](const QWebEngineNavigationRequest &request) {
@@ -50,31 +47,36 @@ void SignInPolicy::signIn(const QUrl &url, QAuthenticator *authenticator, const 
     const QString realm = authenticator->realm();
     const QString site = (proxy ? QStringLiteral("proxy ") : QString()) + host;
     const QString key = site + QLatin1Char('\n') + realm;
-    // One prompt at a time on a page; and a site the user said no to, or
-    // that refused three times in a row, whatever realm it names now, is
-    // not asked again.
-    const int asked = m_asked.value(site);
+    // One prompt at a time on a page; a site the user said no to is not
+    // asked again.
     if (m_page->dialogs()->open() || m_refused.contains(site)) {
         *authenticator = QAuthenticator();
         return;
     }
-    if (asked >= maxTries) {
+    // The engine asks again for a request it was given a name and a password
+    // for only when the server refused them; a request that signed in is
+    // never asked again, so each frame and each realm has tries of its own.
+    // Three refusals in a row, whatever realm the server names each time,
+    // and the site is not asked again either.
+    const QString request = url.toString(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+    const auto answered = m_answered.constFind(request);
+    const bool refused = answered != m_answered.cend();
+    const int refusals = refused ? answered->refusals + 1 : 0;
+    if (refusals >= maxTries) {
         m_refused.insert(site);
         *authenticator = QAuthenticator();
         return;
     }
-    m_asked.insert(site, asked + 1);
-    const bool retry = asked > 0 && m_lastRealm.value(site) == realm;
-    m_lastRealm.insert(site, realm);
+    const bool retry = refused && answered->realm == realm;
 
-    SignInDialog::Request request;
-    request.host = host;
-    request.realm = realm;
-    request.proxy = proxy;
-    request.insecure = !proxy && url.scheme() != QLatin1String("https");
-    request.retry = retry;
-    request.user = m_users.value(key);
-    auto *dialog = new SignInDialog(request);
+    SignInDialog::Request asked;
+    asked.host = host;
+    asked.realm = realm;
+    asked.proxy = proxy;
+    asked.insecure = !proxy && url.scheme() != QLatin1String("https");
+    asked.retry = retry;
+    asked.user = m_users.value(key);
+    auto *dialog = new SignInDialog(asked);
     QString user, password;
     connect(dialog, &QDialog::accepted, this, [&] {
         user = dialog->user();
@@ -86,6 +88,7 @@ void SignInPolicy::signIn(const QUrl &url, QAuthenticator *authenticator, const 
         return;
     }
     m_users.insert(key, user);
+    m_answered.insert(request, {realm, refusals});
     authenticator->setUser(user);
     authenticator->setPassword(password);
 }

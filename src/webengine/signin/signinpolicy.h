@@ -12,8 +12,9 @@ class BrowserPage;
 // How a page signs in: a site or a proxy that asks for a name and a password
 // (Basic, Digest) gets them from the user in a dialog over the pane's
 // window, never empty ones the user did not give; a refused password is
-// asked again at most three times in a row for a site, whatever realm it
-// names, then the server's own page shows. A site the user cancelled, or
+// asked again, three times in a row at most for a request, whatever realm
+// it names, then the server's own page shows. Each frame and each realm has
+// its tries: a sign-in that works counts as no refusal. A site the user cancelled, or
 // that refused three times, is not asked again on the page until the
 // program sends the page somewhere (Home) or the user reloads it: a page
 // that reloads itself cannot keep the user in the dialog. A server that asks for a client
@@ -31,10 +32,14 @@ private:
     void chooseCertificate(QWebEngineClientCertificateSelection selection);
 
     BrowserPage *m_page;
-    // Asked for each site (or proxy) since the page's load began, and the
-    // realm it asked for last.
-    QHash<QString, int> m_asked;
-    QHash<QString, QString> m_lastRealm;
+    // The requests given a name and a password since the page's load began:
+    // the realm each asked for last, and its refusals in a row before that.
+    struct Answered
+    {
+        QString realm;
+        int refusals = 0;
+    };
+    QHash<QString, Answered> m_answered;
     // The sites the user said no to, or that refused three times.
     QSet<QString> m_refused;
     // The user name last given for each site and realm; never the password.

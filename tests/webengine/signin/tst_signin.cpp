@@ -49,6 +49,7 @@ public:
         QByteArray line;
         QByteArray credentials; // Authorization or Proxy-Authorization
         QByteArray language;
+        bool accepted = false; // the credentials were right
     };
     struct Realm
     {
@@ -76,6 +77,8 @@ public:
         return QUrl(QStringLiteral("http://%1:%2%3").arg(host).arg(serverPort()).arg(path));
     }
     void protect(const QByteArray &path, const Realm &realm) { m_realms.insert(path, realm); }
+    // The page served at path when it is signed in to, or needs no sign-in.
+    void addPage(const QByteArray &path, const QByteArray &body) { m_pages.insert(path, body); }
     // As a proxy, every request needs this realm's Proxy-Authorization.
     void actAsProxy(const Realm &realm) { m_proxy = realm; }
     QList<Request> requests() const { return m_requests; }
@@ -145,7 +148,9 @@ private:
         const std::optional<Realm> realm = m_proxy
             ? m_proxy
             : (m_realms.contains(path) ? std::optional(m_realms.value(path)) : std::nullopt);
-        if (realm && !accepts(*realm, parts.value(0), request.credentials)) {
+        const bool refused = realm && !accepts(*realm, parts.value(0), request.credentials);
+        m_requests.last().accepted = realm && !refused;
+        if (refused) {
             status = m_proxy ? "407 Proxy Authentication Required" : "401 Unauthorized";
             headers = (m_proxy ? "Proxy-Authenticate: " : "WWW-Authenticate: ") + challenge(*realm)
                 + "\r\n";
@@ -153,10 +158,11 @@ private:
             if (realm->reloads)
                 script = "setTimeout(() => location.reload(), 50);";
         }
-        const QByteArray body = "<html><head><title>" + title
-            + "</title></head><body>"
-              "<script>document.title += ' ' + navigator.languages.join(',');"
-            + script + "</script></body></html>";
+        const QByteArray body = !refused && m_pages.contains(path) ? m_pages.value(path)
+                                                                   : "<html><head><title>" + title
+                + "</title></head><body>"
+                  "<script>document.title += ' ' + navigator.languages.join(',');"
+                + script + "</script></body></html>";
         socket->write("HTTP/1.1 " + status + "\r\n" + headers
                       + "Content-Type: text/html\r\nCache-Control: no-store\r\nContent-Length: "
                       + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
@@ -164,6 +170,7 @@ private:
     }
 
     QHash<QByteArray, Realm> m_realms;
+    QHash<QByteArray, QByteArray> m_pages;
     std::optional<Realm> m_proxy;
     QList<Request> m_requests;
 };
@@ -180,51 +187,78 @@ struct Shown
 };
 
 // Answers the sign-in dialogs as they come: each answer gives a name and a
-// password, or cancels when it is empty.
+// password, or cancels when it is empty; either the next of a list, or
+// chosen by what the dialog shows.
 class SignInDriver : public QObject
 {
 public:
+    using Choose = std::function<QStringList(const Shown &seen)>;
+
     SignInDriver(QWidget *window, QList<QStringList> answers)
         : m_window(window)
-        , m_answers(std::move(answers))
+        , m_choose([this, answers = std::move(answers)](const Shown &) {
+            return answers.value(shown.size() - 1);
+        })
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != QLatin1String("SignInDialog")
-                || dialog->property("answered").toBool())
-                return;
-            dialog->setProperty("answered", true);
-            Shown seen;
-            seen.message = dialog->findChild<QLabel *>(QStringLiteral("message"))->text();
-            if (auto *realm = dialog->findChild<QLabel *>(QStringLiteral("realm")))
-                seen.realm = realm->text();
-            seen.retry = dialog->findChild<QLabel *>(QStringLiteral("retry")) != nullptr;
-            seen.windowModal = dialog->windowModality() == Qt::WindowModal;
-            seen.overPane = dialog->parentWidget() == m_window;
-            auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("password"));
-            seen.masked = password->echoMode() == QLineEdit::Password;
-            shown.append(seen);
-            const QStringList answer = m_answers.value(shown.size() - 1);
-            if (answer.isEmpty()) {
-                dialog->reject();
-                return;
+            const QList<QDialog *> open = openDialogs(DialogDriver::named("SignInDialog"));
+            for (QDialog *dialog : open) {
+                if (!dialog->property("answered").toBool())
+                    answer(dialog);
             }
-            dialog->findChild<QLineEdit *>(QStringLiteral("user"))->setText(answer.value(0));
-            password->setText(answer.value(1));
-            dialog->accept();
         });
         m_timer.start(20);
     }
 
+    void answerBy(Choose choose) { m_choose = std::move(choose); }
+
     QList<Shown> shown;
 
 private:
+    void answer(QDialog *dialog)
+    {
+        dialog->setProperty("answered", true);
+        Shown seen;
+        seen.message = dialog->findChild<QLabel *>(QStringLiteral("message"))->text();
+        if (auto *realm = dialog->findChild<QLabel *>(QStringLiteral("realm")))
+            seen.realm = realm->text();
+        seen.retry = dialog->findChild<QLabel *>(QStringLiteral("retry")) != nullptr;
+        seen.windowModal = dialog->windowModality() == Qt::WindowModal;
+        seen.overPane = dialog->parentWidget() == m_window;
+        auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("password"));
+        seen.masked = password->echoMode() == QLineEdit::Password;
+        shown.append(seen);
+        const QStringList answer = m_choose(seen);
+        if (answer.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit *>(QStringLiteral("user"))->setText(answer.value(0));
+        password->setText(answer.value(1));
+        dialog->accept();
+    }
+
     QWidget *m_window;
-    QList<QStringList> m_answers;
+    Choose m_choose;
     QTimer m_timer;
 };
 
 const QString languages = QStringLiteral("zh-CN,zh");
+
+// Waits, up to the engine's time, until the server has had no request for
+// half a second.
+bool quiet(const SignInServer &server)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype seen = -1; seen != server.requests().size();) {
+        if (clock.elapsed() > engineTimeout)
+            return false;
+        seen = server.requests().size();
+        QTest::qWait(500);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -237,6 +271,7 @@ private slots:
     void cleanup();
     void signsInToSites_data();
     void signsInToSites();
+    void signsInToEveryFrame();
     void cannotKeepTheUserInTheDialog_data();
     void cannotKeepTheUserInTheDialog();
     void remembersForTheProfile();
@@ -345,6 +380,59 @@ void TestSignIn::signsInToSites()
     }
     for (const SignInServer::Request &request : requests)
         QCOMPARE(request.language, QByteArrayLiteral("zh-CN,zh;q=0.9"));
+}
+
+// A page of five frames, each behind a realm of its own: every realm is
+// asked for once, and each sign-in that works leaves the next its tries.
+void TestSignIn::signsInToEveryFrame()
+{
+    SignInServer server;
+    QVERIFY(server.start());
+    QByteArray frames;
+    QStringList realms;
+    for (int i = 1; i <= 5; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        server.protect("/frame" + n, {"Basic", "Realm " + n, "user" + n, "password" + n});
+        frames += "<iframe src=\"/frame" + n + "\"></iframe>";
+        realms.append(QStringLiteral("服务器提示：Realm ") + n);
+    }
+    server.addPage("/frames",
+                   "<html><head><title>frames</title></head><body>" + frames + "</body></html>");
+    PaneWindow w;
+    // The right name and password for the realm the dialog names.
+    SignInDriver driver(&w.window, {});
+    driver.answerBy([](const Shown &seen) {
+        const QString n = seen.realm.right(1);
+        return QStringList{"user" + n, "password" + n};
+    });
+    w.goHome(server.url(QStringLiteral("/frames")).toString());
+    // The frames the server was asked for, and those it let in.
+    const auto count = [&](bool onlySignedIn) {
+        int n = 0;
+        for (int i = 1; i <= 5; ++i) {
+            const QList<SignInServer::Request> requests =
+                server.requestsFor("/frame" + QByteArray::number(i));
+            n += std::any_of(
+                requests.cbegin(), requests.cend(),
+                [&](const SignInServer::Request &r) { return r.accepted || !onlySignedIn; });
+        }
+        return n;
+    };
+    const auto frameRequests = [&] { return count(false); };
+    const auto signedIn = [&] { return count(true); };
+    // Every frame has been asked for, and the server has heard nothing more
+    // for half a second.
+    QTRY_VERIFY_WITH_TIMEOUT(frameRequests() == 5, engineTimeout);
+    QVERIFY(quiet(server));
+    QCOMPARE(driver.shown.size(), 5);
+    QCOMPARE(signedIn(), 5);
+    QStringList asked;
+    for (const Shown &seen : std::as_const(driver.shown)) {
+        asked.append(seen.realm);
+        QVERIFY(!seen.retry);
+    }
+    asked.sort();
+    QCOMPARE(asked, realms);
 }
 
 void TestSignIn::cannotKeepTheUserInTheDialog_data()
