@@ -7,6 +7,7 @@
 #include "writefile.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -469,10 +470,21 @@ void TestSignIn::cannotKeepTheUserInTheDialog()
     const auto reloaded = [&](int times) {
         return server.requestsFor("/trap").size() >= 1 + driver.shown.size() + times;
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(driver.shown.size() >= asked && reloaded(5),
-                              qPrintable(QStringLiteral("asked %1 times").arg(driver.shown.size())),
-                              engineTimeout);
-    QCOMPARE(driver.shown.size(), asked);
+    // A dialog that comes back at each reload runs its own event loop under
+    // the wait's, which then counts its steps far slower than the clock: the
+    // wait ends at the first dialog too many, or at its time on the clock.
+    const QDeadlineTimer deadline(engineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(driver.shown.size() > asked
+                                 || (driver.shown.size() >= asked && reloaded(5))
+                                 || deadline.hasExpired(),
+                             engineTimeout);
+    QVERIFY2(driver.shown.size() <= asked,
+             qPrintable(QStringLiteral("asked %1 times").arg(driver.shown.size())));
+    QVERIFY2(driver.shown.size() == asked && reloaded(5),
+             qPrintable(QStringLiteral("asked %1 times, %2 requests in %3 ms")
+                            .arg(driver.shown.size())
+                            .arg(server.requestsFor("/trap").size())
+                            .arg(engineTimeout)));
     for (int i = 1; i < asked; ++i)
         QVERIFY(!driver.shown[i].retry); // another realm each time
     // The refusal page reloads itself every 50 ms: between its title and its
