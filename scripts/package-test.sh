@@ -17,6 +17,7 @@ results=()
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+server_pid=
 installed_by_us=
 
 summary() {
@@ -37,6 +38,7 @@ fail() {
 cleanup() {
     local status=$?
     [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null
+    [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
     if [ -n "$installed_by_us" ] && dpkg-query -W -f='${Status}' quorvil 2>/dev/null | grep -q 'ok installed'; then
         "${apt[@]}" remove quorvil >/dev/null 2>&1
@@ -88,6 +90,35 @@ for path in /usr/bin/quorvil /usr/share/applications/quorvil.desktop; do
 done
 pass "apt-get install ./$(basename "$deb")"
 
+# --- the administrator's policy is read at fixed places only
+# The tests move the policy's files into their own folders through a function
+# that only their main defines; the installed programs have no trace of it.
+for program in /usr/bin/quorvil /usr/bin/quorvil-options; do
+    if nm -D "$program" | grep -q quorvilPolicyFilesForTests || readelf -rW "$program" | grep -q quorvilPolicyFilesForTests; then
+        fail "$program has no hook to move the policy's files"
+    fi
+done
+pass "the installed programs have no hook to move the policy's files"
+
+# A user's own folder in XDG_CONFIG_DIRS, whose [Policy] locks its home page,
+# sets no policy: Home opens the user's page, served on 127.0.0.1, and never
+# the page of that folder. The machine's /etc/xdg is not written.
+mkdir -p "$work/www" "$work/xdg/quorvil" "$work/home/config/quorvil"
+echo '<title>user</title>' >"$work/www/user.html"
+echo '<title>folder</title>' >"$work/www/folder.html"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$work/www" 0 >"$work/server.log" 2>&1 &
+server_pid=$!
+port=
+for _ in $(seq 100); do
+    port=$(sed -n 's/.*port \([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -n1)
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "$port" ] || fail "a page server on 127.0.0.1 started" "$work/server.log"
+printf '[General]\nHomePage=http://127.0.0.1:%s/folder.html\n[Policy]\nHomePageLocked=yes\n' "$port" \
+    >"$work/xdg/quorvil/browser.ini"
+printf '[General]\nHomePage=http://127.0.0.1:%s/user.html\n' "$port" >"$work/home/config/quorvil/browser.ini"
+
 # --- start it under Xvfb, on a display that Xvfb picks itself
 exec {displayfd}>"$work/display"
 Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -105,7 +136,7 @@ mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
     XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data" XDG_CACHE_HOME="$work/home/cache" \
-    /usr/bin/quorvil >"$work/quorvil.log" 2>&1 &
+    XDG_CONFIG_DIRS="$work/xdg:/etc/xdg" /usr/bin/quorvil >"$work/quorvil.log" 2>&1 &
 app_pid=$!
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1)
@@ -130,6 +161,14 @@ case "$engine" in
     *) fail "the engine plugin is loaded from /usr/lib (is $engine)" ;;
 esac
 pass "engine plugin loaded from $engine"
+
+for _ in $(seq 300); do
+    grep -q 'GET /user.html' "$work/server.log" && break
+    sleep 0.1
+done
+grep -q 'GET /user.html' "$work/server.log" || fail "Home opens the user's page within 30 s" "$work/server.log"
+grep -q 'GET /folder.html' "$work/server.log" && fail "the user's folder in XDG_CONFIG_DIRS locks no home page" "$work/server.log"
+pass "a [Policy] in a folder of XDG_CONFIG_DIRS sets nothing: Home opened the user's page"
 
 # --- close it the way a window manager's close box does
 

@@ -12,7 +12,7 @@ const QString relativeFile = QStringLiteral("quorvil/browser.ini");
 // Tests point the policy's files into their temporary folders by defining
 // this function (tests/support/testmain.h); no program defines it, so an
 // installed one reads the fixed files whatever its environment holds.
-QStringList quorvilPolicyFilesForTests() __attribute__((weak));
+QStringList quorvilPolicyFilesForTests() __attribute__((weak, visibility("hidden")));
 
 QString SettingsFiles::user()
 {
