@@ -5,6 +5,7 @@ set -euo pipefail
 
 need=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-qpa-plugins qt6-translations-l10n libssl-dev
+      libnss3-dev
       libfontconfig-dev fonts-noto-cjk)
 if [ "${1:-run}" = test ]; then
     need+=(xvfb xauth xdotool imagemagick python3 desktop-file-utils appstream

@@ -56,7 +56,7 @@ bool addExtension(X509 *certificate, X509 *issuer, int nid, const QByteArray &va
 
 TestCertificate TestCertificate::make(const Options &options, const TestCertificate *issuer)
 {
-    KeyPtr key(EVP_EC_gen("P-256"));
+    KeyPtr key(options.rsaBits > 0 ? EVP_RSA_gen(unsigned(options.rsaBits)) : EVP_EC_gen("P-256"));
     X509Ptr certificate(X509_new());
     if (!key || !certificate)
         return TestCertificate();
@@ -105,7 +105,12 @@ TestCertificate TestCertificate::make(const Options &options, const TestCertific
                             options.client ? "clientAuth" : "serverAuth");
     if (!names.isEmpty())
         ok = ok && addExtension(x, signer, NID_subject_alt_name, names.join(','));
-    if (!ok || !X509_sign(x, issuer ? issuerKey.get() : key.get(), EVP_sha256()))
+    if (!options.nameConstraints.isEmpty())
+        ok = ok
+            && addExtension(x, signer, NID_name_constraints, "critical," + options.nameConstraints);
+    if (!ok
+        || !X509_sign(x, issuer ? issuerKey.get() : key.get(),
+                      options.sha1 ? EVP_sha1() : EVP_sha256()))
         return TestCertificate();
 
     BioPtr certificateText(BIO_new(BIO_s_mem()));
@@ -116,6 +121,7 @@ TestCertificate TestCertificate::make(const Options &options, const TestCertific
         return TestCertificate();
     TestCertificate made;
     made.certificate = QSslCertificate(bioText(certificateText.get()), QSsl::Pem);
-    made.key = QSslKey(bioText(keyText.get()), QSsl::Ec, QSsl::Pem);
+    made.key =
+        QSslKey(bioText(keyText.get()), options.rsaBits > 0 ? QSsl::Rsa : QSsl::Ec, QSsl::Pem);
     return made;
 }
