@@ -102,11 +102,10 @@ if(NOT found)
     message(FATAL_ERROR "the engine path in the program (${paths}) misses /${plugin}")
 endif()
 
-# The PDF printer and the system trust check are plugins loaded from beside
-# the engine plugin.
+# The PDF printer is a plugin loaded from beside the engine plugin.
 file(GLOB_RECURSE plugin ${root}/*/libquorvil_webengine.so)
 get_filename_component(plugin_dir "${plugin}" DIRECTORY)
-foreach(sibling libquorvil_qtpdf.so libquorvil_openssl.so)
+foreach(sibling libquorvil_qtpdf.so)
     if(NOT EXISTS ${plugin_dir}/${sibling})
         message(FATAL_ERROR "${sibling} is not beside the engine plugin in ${plugin_dir}")
     endif()

@@ -37,8 +37,6 @@ bool LocalHttpsServer::start(const QList<QSslCertificate> &chain, const QSslKey 
     configuration.setPrivateKey(key);
     configuration.setPeerVerifyMode(askForClientCertificate ? QSslSocket::QueryPeer
                                                             : QSslSocket::VerifyNone);
-    // Weak keys and signatures are what some cases serve.
-    configuration.setBackendConfigurationOption("CipherString", "DEFAULT@SECLEVEL=0");
     setSslConfiguration(configuration);
     return listen(QHostAddress::LocalHost, 0);
 }

@@ -12,8 +12,8 @@
 // page, whose title is the path asked for, or with the response added for
 // its path. A WebSocket handshake is taken, and the socket says "hello".
 // It keeps the request lines it was sent and the client certificate it was
-// shown, if any. Any certificate and key may be served, however weak: the
-// engine judges them, not this server.
+// shown, if any. A weak key or signature is served where OpenSSL's security
+// level allows it (OPENSSL_CONF).
 class LocalHttpsServer : public QSslServer
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "webengine/downloads/downloadpolicy.h"
 #include "webengine/signin/singlesignon.h"
 #include "webengine/trust/certificatetrust.h"
+#include "webengine/trust/enginetrust.h"
 #include "webengineview.h"
 
 #include "engine/profilefolder.h"
@@ -51,6 +52,11 @@ QWebEngineProfile *WebEngineBackend::profile()
     if (!m_profile) {
         SingleSignOn::allowHostsBeforeEngineStarts(settings().singleSignOnHosts);
         chooseDrawing();
+        // Before the first connection of any page, download or worker.
+        QString problem;
+        if (EngineTrust::trustSystemAuthorities(&problem) < 0)
+            std::fprintf(stderr, "Quorvil浏览器：无法把系统的证书颁发机构交给浏览器组件：%s\n",
+                         problem.toLocal8Bit().constData());
         m_profile = createProfile();
         // Portals pick their language from the request; navigator.languages follows.
         m_profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9"));

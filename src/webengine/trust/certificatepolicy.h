@@ -2,22 +2,25 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSslCertificate>
 #include <QUrl>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 
 #include <optional>
 
-class QWebEngineCertificateError;
 class BrowserPage;
 
 // What a page does with a server whose certificate the engine does not
-// trust. A chain the system's authorities vouch for, for the host asked for
-// and at this time, is taken without a word. Any other fault shows the
-// program's warning page in the pane, which says what is wrong and with
-// which certificate; where the engine and the administrator allow it, its
-// link goes on to the site and the profile remembers that certificate for
-// that host until the program ends. Only the user's click on the warning
-// page shown now goes on: its link carries a secret of that page alone.
+// trust (the engine trusts the system's authorities itself). The fault
+// shows the program's warning page in the pane, which says what is wrong
+// and with which certificate; where the engine and the administrator allow
+// it, its link goes on to the site and the profile remembers that
+// certificate for that host until the program ends. Only the user's click
+// on the warning page shown now goes on: its link carries a secret of that
+// page alone. Once the administrator forbids exceptions, a host the user
+// went on to is warned of again at its next navigation: the engine keeps
+// what it accepted until it ends, so the page is refused here.
 class CertificatePolicy : public QObject
 {
     Q_OBJECT
@@ -34,13 +37,13 @@ private:
     struct Warning
     {
         QUrl url;
-        QString host;
-        QByteArray fingerprint;
+        QList<QSslCertificate> chain;
+        QWebEngineCertificateError::Type fault;
         QString secret;
     };
 
     void check(QWebEngineCertificateError error);
-    void showWarning(const QWebEngineCertificateError &error, int verdict);
+    void showWarning(Warning warning, bool overridable);
 
     BrowserPage *m_page;
     // Where the page itself was last sent; a fault of anything else (a
