@@ -42,6 +42,12 @@ QVariant evaluate(const QWidget &pane, const QString &script)
     return result;
 }
 
+QString bodyOf(const QWidget &pane)
+{
+    return evaluate(pane, QStringLiteral("document.body ? document.body.innerText : ''"))
+        .toString();
+}
+
 void setExceptionsAllowed(bool allowed)
 {
     const QString file = qEnvironmentVariable("XDG_CONFIG_DIRS") + "/quorvil/browser.ini";
@@ -396,6 +402,37 @@ void TestCertificates::goesOnOnlyAtTheUsersClick()
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*other.pane), QStringLiteral("/portal"), engineTimeout);
     QCOMPARE(https.requests().count("GET /portal HTTP/1.1"), 2);
     m_seenOnDisk.append(portal.certificate.toDer());
+
+    // The exception is for that certificate on that host: another
+    // certificate on the host, or the certificate on another name of the
+    // same server, is warned of.
+    const TestCertificate changed = server({QStringLiteral("portal"), {}, {"127.0.0.1"}}, false);
+    LocalHttpsServer renewed;
+    QVERIFY(renewed.start({changed.certificate}, changed.key));
+    w.goHome(renewed.url(QStringLiteral("/changed")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), warningTitle, engineTimeout);
+    QUrl byName = url;
+    byName.setHost(QStringLiteral("localhost"));
+    w.goHome(byName.toString());
+    QTRY_VERIFY_WITH_TIMEOUT(bodyOf(*w.pane).contains(QStringLiteral("主机\tlocalhost")),
+                             engineTimeout);
+    QCOMPARE(titleOf(*w.pane), warningTitle);
+    QCOMPARE(renewed.requests(), QByteArrayList());
+    QCOMPARE(https.requests().count("GET /portal HTTP/1.1"), 2);
+
+    // Once the administrator forbids exceptions, the host is warned of at
+    // its next navigation, though the engine took the certificate before,
+    // and the warning offers no way on.
+    setExceptionsAllowed(false);
+    w.goHome(url.toString());
+    QTRY_VERIFY_WITH_TIMEOUT(bodyOf(*w.pane).contains(QStringLiteral("主机\t127.0.0.1")),
+                             engineTimeout);
+    QCOMPARE(titleOf(*w.pane), warningTitle);
+    const QString text = bodyOf(*w.pane);
+    QVERIFY2(text.contains(QStringLiteral("系统管理员不允许")), qPrintable(text));
+    QVERIFY2(text.contains(fingerprintOf(portal.certificate)), qPrintable(text));
+    QVERIFY(!evaluate(*w.pane, QStringLiteral("!!document.getElementById('proceed')")).toBool());
+    QCOMPARE(https.requests().count("GET /portal HTTP/1.1"), 2);
 }
 
 // A server that asks for a client certificate gets none when there is none,
