@@ -53,7 +53,7 @@ foreach(entry IN LISTS depends)
     list(APPEND packages ${package})
 endforeach()
 foreach(needed qt6-qpa-plugins qt6-translations-l10n fonts-noto-cjk
-        libqt6widgets6 libqt6webenginewidgets6 libqt6pdf6 libssl3)
+        libqt6widgets6 libqt6webenginewidgets6 libqt6pdf6 libnss3)
     if(NOT needed IN_LIST packages)
         message(FATAL_ERROR "Depends lacks ${needed}: ${out}")
     endif()

@@ -47,9 +47,8 @@ int giveAuthorities(QString *problem)
     // as someone holds it.
     static std::vector<CERTCertificate *> held;
     int given = 0;
-    const QList<QSslCertificate> authorities = SystemAuthorities::read();
-    for (const QSslCertificate &authority : authorities) {
-        QByteArray der = authority.toDer();
+    const QByteArrayList authorities = SystemAuthorities::read();
+    for (QByteArray der : authorities) {
         SECItem item{siBuffer, reinterpret_cast<unsigned char *>(der.data()),
                      static_cast<unsigned int>(der.size())};
         CERTCertificate *certificate =

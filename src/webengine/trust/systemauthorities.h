@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QList>
-#include <QSslCertificate>
+#include <QByteArrayList>
 
 // The certificate authorities the operating system trusts, as Debian keeps
 // them with update-ca-certificates: the bundle /etc/ssl/certs/ca-certificates.crt
@@ -12,6 +11,8 @@
 // the browser knows: the engine's verifier is given it.
 namespace SystemAuthorities {
 
-QList<QSslCertificate> read();
+// Each certificate of the PEM files, in DER. Read without a TLS library, so
+// that the first Home loads none.
+QByteArrayList read();
 
 } // namespace SystemAuthorities
