@@ -1,0 +1,123 @@
+#include "intranet.h"
+
+#include "enginepane.h"
+#include "writefile.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWebEnginePage>
+
+#include <memory>
+#include <optional>
+
+bool Intranet::load(QString *why)
+{
+    m_folder = qEnvironmentVariable("INTRANET_DIR");
+    QFile file(m_folder + QStringLiteral("/intranet.env"));
+    if (m_folder.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("no intranet at INTRANET_DIR=\"%1\": run "
+                              "tests/intranet/intranet.sh up <dir>, or the test through CTest")
+                   .arg(m_folder);
+        return false;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            m_values.insert(QString::fromUtf8(line.left(equals)),
+                            QString::fromUtf8(line.mid(equals + 1)));
+    }
+    if (value("INTRANET_FULL_PORT").isEmpty()) {
+        *why = file.fileName() + QStringLiteral(" names no ports");
+        return false;
+    }
+    return true;
+}
+
+QUrl Intranet::url(const char *portKey, const QString &path, const QString &host) const
+{
+    const bool plain = qstrcmp(portKey, "INTRANET_HTTP_PORT") == 0;
+    return QUrl(QStringLiteral("%1://%2:%3%4")
+                    .arg(plain ? QStringLiteral("http") : QStringLiteral("https"), host)
+                    .arg(port(portKey))
+                    .arg(path));
+}
+
+bool Intranet::prepareBrowser(const QByteArray &policy, QString *why) const
+{
+    qputenv("SSL_CERT_FILE", value("INTRANET_ROOT_CA").toUtf8());
+    qunsetenv("SSL_CERT_DIR");
+    qputenv("KRB5_CONFIG", value("INTRANET_KRB5_CONFIG").toUtf8());
+    // The engine runs its network service in this process, so it reads
+    // these as the desktop's Kerberos would.
+    const QString policyFile =
+        qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':')).value(0)
+        + QStringLiteral("/quorvil/browser.ini");
+    if (!writeFile(policyFile, "[Policy]\n" + policy)) {
+        *why = QStringLiteral("cannot write the policy file ") + policyFile;
+        return false;
+    }
+    return true;
+}
+
+QByteArray Intranet::logFrom(const QString &path, qint64 offset)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return {};
+    return file.readAll();
+}
+
+qint64 Intranet::logSize(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+SignInAnswers::SignInAnswers(QList<QStringList> answers)
+    : m_answers(std::move(answers))
+{
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("SignInDialog")
+            || dialog->property("answered").toBool())
+            return;
+        dialog->setProperty("answered", true);
+        SignInShown seen;
+        if (auto *message = dialog->findChild<QLabel *>(QStringLiteral("message")))
+            seen.message = message->text();
+        if (auto *realm = dialog->findChild<QLabel *>(QStringLiteral("realm")))
+            seen.realm = realm->text();
+        seen.retry = dialog->findChild<QLabel *>(QStringLiteral("retry")) != nullptr;
+        shown.append(seen);
+        const QStringList answer = m_answers.value(shown.size() - 1);
+        auto *user = dialog->findChild<QLineEdit *>(QStringLiteral("user"));
+        auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("password"));
+        if (answer.isEmpty() || !user || !password) {
+            dialog->reject();
+            return;
+        }
+        user->setText(answer.value(0));
+        password->setText(answer.value(1));
+        dialog->accept();
+    });
+    m_timer.start(20);
+}
+
+QVariant evaluate(const QWidget &pane, const QString &script)
+{
+    QWebEnginePage *page = pageOf(pane);
+    if (!page)
+        return {};
+    // The answer may come after the wait: it lands in what it shares.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    if (!QTest::qWaitFor([&] { return answer->has_value(); }, 5000))
+        return {};
+    return answer->value_or(QVariant());
+}

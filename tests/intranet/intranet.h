@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <QVariant>
+
+class QWidget;
+
+// The intranet that tests/intranet/intranet.sh brought up, as its
+// intranet.env describes it: ports, names, passwords and logs.
+class Intranet
+{
+public:
+    // Reads $INTRANET_DIR/intranet.env; false, with why, when it cannot.
+    bool load(QString *why);
+    QString value(const char *key) const { return m_values.value(QLatin1String(key)); }
+    int port(const char *key) const { return value(key).toInt(); }
+    QString folder() const { return m_folder; }
+    // scheme://host:port/path
+    QUrl url(const char *portKey, const QString &path,
+             const QString &host = QStringLiteral("localhost")) const;
+
+    // Before the engine starts: the browser trusts the company's root the
+    // way the system says (SSL_CERT_FILE), Kerberos reads the realm's own
+    // configuration, and the administrator's policy is the one given.
+    bool prepareBrowser(const QByteArray &policy, QString *why) const;
+
+    // A log's bytes from offset on: what the server wrote since a test began.
+    static QByteArray logFrom(const QString &path, qint64 offset);
+    static qint64 logSize(const QString &path);
+
+private:
+    QString m_folder;
+    QHash<QString, QString> m_values;
+};
+
+// The result of a script run in the pane's page, waited for (5 s at most).
+QVariant evaluate(const QWidget &pane, const QString &script);
+
+// What a sign-in dialog showed.
+struct SignInShown
+{
+    QString message;
+    QString realm;
+    bool retry = false;
+};
+
+// Answers the sign-in dialogs as they come, one answer each: a name and a
+// password, or cancel when the answer is empty (or there is none left).
+class SignInAnswers : public QObject
+{
+public:
+    explicit SignInAnswers(QList<QStringList> answers);
+    QList<SignInShown> shown;
+
+private:
+    QList<QStringList> m_answers;
+    QTimer m_timer;
+};

@@ -1,0 +1,95 @@
+#include "app/application.h"
+#include "enginepane.h"
+#include "intranet.h"
+#include "testmain.h"
+#include "windowreset.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int engineTimeout = 20000;
+const QString homeTitle = QStringLiteral("内网首页");
+const QString warningTitle = QStringLiteral("隐私设置错误");
+
+} // namespace
+
+// The company's CA in the system's bundle, and Apache with mod_ssl sending
+// its chain three ways.
+class TestChains : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void opensTheCompanysServers_data();
+    void opensTheCompanysServers();
+
+private:
+    Intranet m_intranet;
+    QTemporaryDir m_home;
+};
+
+void TestChains::initTestCase()
+{
+    QString why;
+    QVERIFY2(m_intranet.load(&why), qPrintable(why));
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toUtf8());
+    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    QVERIFY2(m_intranet.prepareBrowser("CertificateExceptions=yes\n", &why), qPrintable(why));
+}
+
+void TestChains::cleanup()
+{
+    unloadAllWindows();
+}
+
+void TestChains::opensTheCompanysServers_data()
+{
+    QTest::addColumn<QByteArray>("port");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("issuerFetched");
+    // The leaf alone is completed from the issuer its AIA address names (the
+    // engine may fetch it for the full chain too, before it asks the
+    // program about the root it does not know).
+    QTest::newRow("full chain") << QByteArrayLiteral("INTRANET_FULL_PORT") << true << false;
+    QTest::newRow("leaf alone, with AIA") << QByteArrayLiteral("INTRANET_AIA_PORT") << true << true;
+    QTest::newRow("leaf alone, no AIA")
+        << QByteArrayLiteral("INTRANET_NOAIA_PORT") << false << false;
+}
+
+// A server whose chain reaches the company's root opens with no warning; a
+// leaf whose issuer nobody can find shows the warning page, which names the
+// issuing CA the browser could not find.
+void TestChains::opensTheCompanysServers()
+{
+    QFETCH(QByteArray, port);
+    QFETCH(bool, opens);
+    QFETCH(bool, issuerFetched);
+    const QString log = m_intranet.value("INTRANET_APACHE_ACCESS_LOG");
+    const qint64 logStart = Intranet::logSize(log);
+    PaneWindow w;
+    w.goHome(m_intranet.url(port.constData(), QStringLiteral("/")).toString());
+    QTRY_VERIFY2_WITH_TIMEOUT(titleOf(*w.pane) == (opens ? homeTitle : warningTitle),
+                              qPrintable(titleOf(*w.pane)), engineTimeout);
+    QVERIFY(!QApplication::activeModalWidget());
+    const QByteArray served = Intranet::logFrom(log, logStart);
+    QCOMPARE(served.contains("\"GET / HTTP/1.1\" 200"), opens);
+    if (issuerFetched)
+        QVERIFY2(served.contains("\"GET /aia/issuing.crt HTTP/1.1\" "), served.constData());
+    if (opens)
+        return;
+    const QString problem =
+        evaluate(*w.pane, QStringLiteral("document.getElementById('problem').innerText"))
+            .toString();
+    QVERIFY2(problem.startsWith(QStringLiteral("此证书的颁发者未知")), qPrintable(problem));
+    QCOMPARE(
+        evaluate(*w.pane, QStringLiteral("document.getElementById('issuer').innerText")).toString(),
+        QStringLiteral("CN=Quorvil Test Issuing CA, O=Quorvil Test Corp"));
+}
+
+QUORVIL_TEST_MAIN(TestChains)
+#include "tst_chains.moc"
