@@ -36,17 +36,19 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 # Chromium inside Qt WebEngine deletes some of its own objects with the size
 # of a base class; ASan cannot suppress that by library, so only the tests
 # that start the engine (label "engine") run without the size check of delete.
+# The intranet stage (label "intranet") runs on the normal build only: it
+# tests the pane against real servers, which a sanitized build adds nothing to.
 set +e
-(cd "$build" && ctest --output-on-failure -j "$jobs" -LE engine) 2>&1 | tee "$build/sanitize.log"
+(cd "$build" && ctest --output-on-failure -j "$jobs" -LE 'engine|intranet') 2>&1 | tee "$build/sanitize.log"
 status=${PIPESTATUS[0]}
 (cd "$build" && ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0" \
-    ctest --output-on-failure -j "$jobs" -L engine -LE gl) 2>&1 | tee -a "$build/sanitize.log"
+    ctest --output-on-failure -j "$jobs" -L engine -LE 'gl|intranet') 2>&1 | tee -a "$build/sanitize.log"
 engine_status=${PIPESTATUS[0]}
 # Tests that draw through X's OpenGL driver (label "gl"): the driver is
 # unloaded before exit, so what it keeps shows as leaks from an unknown
 # module that no suppression can name. They run with every check but that.
 (cd "$build" && ASAN_OPTIONS="$ASAN_OPTIONS:new_delete_type_mismatch=0:detect_leaks=0" \
-    ctest --output-on-failure -j "$jobs" -L gl) 2>&1 | tee -a "$build/sanitize.log"
+    ctest --output-on-failure -j "$jobs" -L gl -LE intranet) 2>&1 | tee -a "$build/sanitize.log"
 gl_status=${PIPESTATUS[0]}
 set -e
 for s in $engine_status $gl_status; do

@@ -20,6 +20,8 @@
 #        tests/intranet/intranet.sh down <dir>   (stops them, removes <dir>)
 # INTRANET_KEEP=1 keeps <dir> at down, for its logs.
 set -euo pipefail
+# The daemons and their tools are in sbin, which a user's PATH may lack.
+PATH=$PATH:/usr/sbin:/sbin
 
 usage() {
     echo "usage: $0 up|down <dir>" >&2
@@ -73,6 +75,27 @@ fi
 [ "$action" = up ] || usage
 
 start=$SECONDS
+# What each part needs, and the package that brings it.
+missing=()
+need() { [ -e "$1" ] || command -v "$1" >/dev/null 2>&1 || missing+=("$2"); }
+need apache2 apache2
+need $modules/mod_ssl.so apache2
+need $modules/mod_auth_gssapi.so libapache2-mod-auth-gssapi
+need $modules/libphp8.2.so libapache2-mod-php
+need krb5kdc krb5-kdc
+need kadmin.local krb5-admin-server
+need kinit krb5-user
+need squid squid
+need /usr/lib/squid/basic_ncsa_auth squid
+need $mediawiki/maintenance/install.php mediawiki
+need php php-cli
+need openssl openssl
+need python3 python3
+php -r 'exit(extension_loaded("pdo_sqlite") ? 0 : 1);' 2>/dev/null || missing+=(php-sqlite3)
+if [ ${#missing[@]} -gt 0 ]; then
+    say "missing packages: ${missing[*]} (bash scripts/setup-debian.sh test installs them)" >&2
+    exit 1
+fi
 # A run that was not taken down (a killed test run) is taken down first.
 if [ -d "$dir" ]; then
     stop_all
@@ -278,10 +301,7 @@ cat >>"$w/LocalSettings.php" <<EOF
 \$wgEnableEmail = false;
 \$wgMainCacheType = CACHE_NONE;
 \$wgShowExceptionDetails = true;
-\$wgDebugLogFile = "$dir/logs/mediawiki-debug.log";
 EOF
-# Leave no debug log unless asked: it grows with every request.
-sed -i '/wgDebugLogFile/d' "$w/LocalSettings.php"
 
 # --- Apache -----------------------------------------------------------------
 user_lines=""
