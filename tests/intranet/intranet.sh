@@ -177,6 +177,13 @@ extendedKeyUsage = serverAuth
 subjectAltName = DNS:localhost, IP:127.0.0.1, DNS:$proxyhost
 authorityKeyIdentifier = keyid
 authorityInfoAccess = caIssuers;URI:http://127.0.0.1:$port_http/aia/issuing.crt
+[leaf_full]
+basicConstraints = critical, CA:FALSE
+keyUsage = critical, digitalSignature
+extendedKeyUsage = serverAuth
+subjectAltName = DNS:localhost, IP:127.0.0.1, DNS:$proxyhost
+authorityKeyIdentifier = keyid
+authorityInfoAccess = caIssuers;URI:http://127.0.0.1:$port_http/aia/full/issuing.crt
 [leaf_noaia]
 basicConstraints = critical, CA:FALSE
 keyUsage = critical, digitalSignature
@@ -202,11 +209,17 @@ issue "$ca/leaf.key" "/O=Quorvil Test Corp/CN=localhost" "$ca/issuing.pem" "$ca/
     leaf_aia "$ca/leaf-aia.pem"
 issue "$ca/leaf.key" "/O=Quorvil Test Corp/CN=localhost" "$ca/issuing.pem" "$ca/issuing.key" \
     leaf_noaia "$ca/leaf-noaia.pem"
+# The full chain's server has a leaf of its own, with its own AIA address, so
+# that a fetch of /aia/issuing.crt comes from the leaf served alone.
+issue "$ca/leaf.key" "/O=Quorvil Test Corp/CN=localhost" "$ca/issuing.pem" "$ca/issuing.key" \
+    leaf_full "$ca/leaf-full.pem"
+mkdir -p "$ca/aia/full"
 openssl x509 -in "$ca/issuing.pem" -outform DER -out "$ca/aia/issuing.crt"
-cat "$ca/leaf-aia.pem" "$ca/issuing.pem" >"$ca/fullchain.pem"
-openssl verify -CAfile "$ca/root.pem" -untrusted "$ca/issuing.pem" "$ca/leaf-aia.pem" >/dev/null
-# The key is the test's own, read by Apache's children too.
-chmod 644 "$ca"/*.pem "$ca/aia/issuing.crt"
+cp "$ca/aia/issuing.crt" "$ca/aia/full/issuing.crt"
+for leaf in leaf-full leaf-aia leaf-noaia; do
+    openssl verify -CAfile "$ca/root.pem" -untrusted "$ca/issuing.pem" "$ca/$leaf.pem" >/dev/null
+done
+chmod 644 "$ca"/*.pem "$ca/aia/issuing.crt" "$ca/aia/full/issuing.crt"
 chmod 600 "$ca"/*.key
 
 # --- Kerberos -------------------------------------------------------------
@@ -416,7 +429,7 @@ Alias /wiki $mediawiki
 </Directory>
 
 EOF
-    ssl_vhost "$port_full" "$ca/leaf-aia.pem" "$ca/issuing.pem"
+    ssl_vhost "$port_full" "$ca/leaf-full.pem" "$ca/issuing.pem"
     ssl_vhost "$port_aia" "$ca/leaf-aia.pem"
     ssl_vhost "$port_noaia" "$ca/leaf-noaia.pem"
 } >"$conf"

@@ -52,9 +52,9 @@ void TestChains::opensTheCompanysServers_data()
     QTest::addColumn<QByteArray>("port");
     QTest::addColumn<bool>("opens");
     QTest::addColumn<bool>("issuerFetched");
-    // The leaf alone is completed from the issuer its AIA address names (the
-    // engine may fetch it for the full chain too, before it asks the
-    // program about the root it does not know).
+    // The leaf alone is completed from the issuer its AIA address names; the
+    // full chain's leaf names another address, which the engine may fetch
+    // too before it asks the program about the root it does not know.
     QTest::newRow("full chain") << QByteArrayLiteral("INTRANET_FULL_PORT") << true << false;
     QTest::newRow("leaf alone, with AIA") << QByteArrayLiteral("INTRANET_AIA_PORT") << true << true;
     QTest::newRow("leaf alone, no AIA")
@@ -72,12 +72,14 @@ void TestChains::opensTheCompanysServers()
     const QString log = m_intranet.value("INTRANET_APACHE_ACCESS_LOG");
     const qint64 logStart = Intranet::logSize(log);
     PaneWindow w;
-    w.goHome(m_intranet.url(port.constData(), QStringLiteral("/")).toString());
+    // A query of this row's own: the stage's other tests use the same Apache.
+    const QString query = QStringLiteral("/?chain=") + QString::fromLatin1(port).toLower();
+    w.goHome(m_intranet.url(port.constData(), query).toString());
     QTRY_VERIFY2_WITH_TIMEOUT(titleOf(*w.pane) == (opens ? homeTitle : warningTitle),
                               qPrintable(titleOf(*w.pane)), engineTimeout);
     QVERIFY(!QApplication::activeModalWidget());
     const QByteArray served = Intranet::logFrom(log, logStart);
-    QCOMPARE(served.contains("\"GET / HTTP/1.1\" 200"), opens);
+    QCOMPARE(served.contains("\"GET " + query.toLatin1() + " HTTP/1.1\" 200"), opens);
     if (issuerFetched)
         QVERIFY2(served.contains("\"GET /aia/issuing.crt HTTP/1.1\" "), served.constData());
     if (opens)
