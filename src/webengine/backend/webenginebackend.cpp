@@ -2,6 +2,7 @@
 
 #include "profilelock.h"
 #include "webengine/downloads/downloadpolicy.h"
+#include "webengine/shared/rasterflags.h"
 #include "webengine/signin/singlesignon.h"
 #include "webengine/trust/certificatetrust.h"
 #include "webengine/trust/enginetrust.h"
@@ -57,6 +58,7 @@ QWebEngineProfile *WebEngineBackend::profile()
         if (EngineTrust::trustSystemAuthorities(&problem) < 0)
             std::fprintf(stderr, "Quorvil浏览器：无法把系统的证书颁发机构交给浏览器组件：%s\n",
                          problem.toLocal8Bit().constData());
+        setRasterFlags();
         m_profile = createProfile();
         // Portals pick their language from the request; navigator.languages follows.
         m_profile->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh;q=0.9"));
