@@ -84,10 +84,12 @@ void TestChains::opensTheCompanysServers()
         QVERIFY2(served.contains("\"GET /aia/issuing.crt HTTP/1.1\" "), served.constData());
     if (opens)
         return;
-    const QString problem =
-        evaluate(*w.pane, QStringLiteral("document.getElementById('problem').innerText"))
-            .toString();
-    QVERIFY2(problem.startsWith(QStringLiteral("此证书的颁发者未知")), qPrintable(problem));
+    // The fault is the server's: it did not send the certificate that
+    // issued its own, and nothing the system trusts supplies it.
+    QCOMPARE(evaluate(*w.pane, QStringLiteral("document.getElementById('problem').innerText"))
+                 .toString(),
+             QStringLiteral("服务器没有发送颁发网站证书“localhost”的证书“Quorvil Test Issuing "
+                            "CA”，您的系统也不认识这个颁发机构。"));
     QCOMPARE(
         evaluate(*w.pane, QStringLiteral("document.getElementById('issuer').innerText")).toString(),
         QStringLiteral("CN=Quorvil Test Issuing CA, O=Quorvil Test Corp"));

@@ -349,12 +349,6 @@ void TestWiki::downloadsTheFileBack()
                        .arg(titleOf(*w.pane))),
         15000);
     qInfo("the download strip says: %s", qPrintable(statusOf(*w.pane)));
-    if (waitMs > 0 && downloadLink)
-        QEXPECT_FAIL("",
-                     "issue 34: the engine's own verifier does not trust the company's root "
-                     "for a download's new connection (下载失败：网络错误, net_error -202); "
-                     "when that issue lands this passes, and this mark goes",
-                     Abort);
     QCOMPARE(statusOf(*w.pane), QStringLiteral("完成"));
     QFile saved(target);
     QVERIFY(saved.open(QIODevice::ReadOnly));
