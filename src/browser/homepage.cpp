@@ -50,9 +50,18 @@ qsizetype characterCount(const QString &value)
 
 } // namespace
 
-QUrl HomePage::startPage()
+QUrl HomePage::startPage(bool locked)
 {
-    return QUrl(QStringLiteral("qrc:/browser/startpage.html"));
+    // The page is built in and the same for everyone; what it says of the
+    // user's own file, and whether the user may change the home page at all,
+    // it reads from its address.
+    QUrl url(QStringLiteral("qrc:/browser/startpage.html"));
+    QString query = QStringLiteral("file=")
+        + QString::fromLatin1(SettingsFiles::user().toUtf8().toPercentEncoding());
+    if (locked)
+        query += QStringLiteral("&locked=1");
+    url.setQuery(query, QUrl::StrictMode);
+    return url;
 }
 
 HomePage HomePage::fromSettings()
@@ -75,6 +84,8 @@ HomePage HomePage::fromSettings()
         return fromValue(QString());
     }();
     page.m_locked = locked;
+    if (locked && page.m_value.trimmed().isEmpty() && page.isUsable())
+        page.m_url = startPage(true);
     return page;
 }
 

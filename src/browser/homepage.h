@@ -19,7 +19,9 @@ public:
     // How much of an unusable value the error page shows, in characters.
     static constexpr int shownLength = 300;
 
-    static QUrl startPage();
+    // The built-in start page; locked, it tells the user that only the
+    // administrator can change the home page.
+    static QUrl startPage(bool locked = false);
 
     // A usable value gives url(); anything else gives problem(), with the
     // value as it was read and the file it came from.

@@ -176,7 +176,7 @@ void TestBrowserPolicy::lockedHomePageIgnoresUsersFile()
     QCOMPARE(page.isLocked(), locked);
     QVERIFY(page.isUsable());
     if (value.isEmpty())
-        QCOMPARE(page.url(), HomePage::startPage());
+        QCOMPARE(page.url(), HomePage::startPage(locked));
 
     // A bad locked value is the administrator's to mend, and the page says so.
     if (locked && !value.isEmpty()) {

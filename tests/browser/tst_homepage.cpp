@@ -94,8 +94,8 @@ void TestHomePage::resolvesValue_data()
         << QUrl(QStringLiteral("http://127.0.0.1:8080/")) << QString();
     QTest::newRow("file url") << QStringLiteral("file:///tmp/x.html")
                               << QUrl(QStringLiteral("file:///tmp/x.html")) << QString();
-    QTest::newRow("qrc") << QStringLiteral("qrc:/browser/startpage.html") << HomePage::startPage()
-                         << QString();
+    QTest::newRow("qrc") << QStringLiteral("qrc:/browser/startpage.html")
+                         << QUrl(QStringLiteral("qrc:/browser/startpage.html")) << QString();
     QTest::newRow("about:blank") << QStringLiteral("about:blank")
                                  << QUrl(QStringLiteral("about:blank")) << QString();
     QTest::newRow("about:version")

@@ -7,6 +7,7 @@
 #include "testmain.h"
 #include "writefile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -44,6 +45,19 @@ QString pageText(QWebEngineView *view)
     return QTest::qWaitFor([&done] { return done; }, engineTimeout) ? text : QString();
 }
 
+// Whether the page shows text within engineTimeout on the clock; a wait
+// that counts its steps runs longer when each read of the page takes time.
+bool showsText(QWebEngineView *view, const QString &text)
+{
+    const QDeadlineTimer deadline(engineTimeout);
+    do {
+        if (pageText(view).contains(text))
+            return true;
+        QTest::qWait(50);
+    } while (!deadline.hasExpired());
+    return false;
+}
+
 } // namespace
 
 class TestHomeSettings : public QObject
@@ -57,6 +71,7 @@ private slots:
     void showsWhatIsWrong();
     void systemFileGivesHomePage();
     void loadsAnAddressWithSpaces();
+    void startPageFitsTheCase();
 
 private:
     QTemporaryDir m_dir;
@@ -231,6 +246,34 @@ void TestHomeSettings::systemFileGivesHomePage()
     QVERIFY(writeFile(SettingsFiles::user(), "[General]\nHomePage=\n"));
     pane.GoHome();
     QTRY_COMPARE_WITH_TIMEOUT(pane.url(), HomePage::startPage(), engineTimeout);
+}
+
+// The start page tells the user where the user's own file really is, and,
+// with the home page locked, that only the administrator can change it.
+void TestHomeSettings::startPageFitsTheCase()
+{
+    BrowserPane pane;
+    pane.resize(400, 300);
+    pane.show();
+    pane.GoHome();
+    QWebEngineView *view = engineView(pane);
+    QVERIFY(view);
+    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), HomePage::startPage(), engineTimeout);
+    QVERIFY2(showsText(view, SettingsFiles::user()), qPrintable(pageText(view)));
+    QString shown = pageText(view);
+    QVERIFY2(shown.contains(QStringLiteral("要更换主页，请打开“Quorvil浏览器 选项”")),
+             qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("~/.config")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("系统管理员")), qPrintable(shown));
+
+    QVERIFY(writeFile(SettingsFiles::policy().first(), "[Policy]\nHomePageLocked=yes\n"));
+    pane.GoHome();
+    QTRY_COMPARE_WITH_TIMEOUT(pane.url(), HomePage::startPage(true), engineTimeout);
+    QVERIFY2(showsText(view, QStringLiteral("主页由系统管理员设置并锁定")),
+             qPrintable(pageText(view)));
+    shown = pageText(view);
+    QVERIFY2(!shown.contains(QStringLiteral("quorvil-options")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("HomePage=")), qPrintable(shown));
 }
 
 QUORVIL_TEST_MAIN(TestHomeSettings)
