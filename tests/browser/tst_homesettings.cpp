@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -72,6 +73,7 @@ private slots:
     void systemFileGivesHomePage();
     void loadsAnAddressWithSpaces();
     void startPageFitsTheCase();
+    void reportsABadPolicyValueOnce();
 
 private:
     QTemporaryDir m_dir;
@@ -274,6 +276,28 @@ void TestHomeSettings::startPageFitsTheCase()
     shown = pageText(view);
     QVERIFY2(!shown.contains(QStringLiteral("quorvil-options")), qPrintable(shown));
     QVERIFY2(!shown.contains(QStringLiteral("HomePage=")), qPrintable(shown));
+}
+
+// Home reads the policy at every click: a bad value in it is said on
+// standard error at the first, not at each.
+void TestHomeSettings::reportsABadPolicyValueOnce()
+{
+    QVERIFY(writeFile(SettingsFiles::policy().first(),
+                      "[Policy]\nSingleSignOnHosts=ok.example, https://bad.example/\n"));
+    const QRegularExpression bad(
+        QRegularExpression::escape(QStringLiteral("有不可用的值“https://bad.example/”")));
+    QTest::ignoreMessage(QtWarningMsg, bad);
+    QTest::failOnWarning(bad);
+
+    BrowserPane pane;
+    pane.resize(400, 300);
+    pane.show();
+    QSignalSpy loaded(&pane, &BrowserPane::loadFinished);
+    for (int home = 1; home <= 3; ++home) {
+        pane.GoHome();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), home, engineTimeout);
+    }
+    QCOMPARE(pane.url(), HomePage::startPage());
 }
 
 QUORVIL_TEST_MAIN(TestHomeSettings)
