@@ -5,6 +5,7 @@
 #include "webengine/rules/browserpage.h"
 #include "webengine/view/viewframe.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
@@ -39,8 +40,14 @@ QWidget *PopupWindow::open(QWebEngineView *opener, ViewFrame *openerFrame,
     if (request.destination() == QWebEngineNewWindowRequest::InNewBackgroundTab)
         window->setAttribute(Qt::WA_ShowWithoutActivating);
     const QScreen *screen = openerWindow->screen();
-    window->setGeometry(placement(request.requestedGeometry(), openerWindow->geometry(),
-                                  screen ? screen->availableGeometry() : QRect()));
+    // The new window has no frame yet; it gets one as its opener has.
+    const QRect openerOuter = openerWindow->frameGeometry();
+    const QRect openerClient = openerWindow->geometry();
+    const QMargins frame(
+        openerClient.left() - openerOuter.left(), openerClient.top() - openerOuter.top(),
+        openerOuter.right() - openerClient.right(), openerOuter.bottom() - openerClient.bottom());
+    window->setGeometry(placement(request.requestedGeometry(), openerClient,
+                                  screen ? screen->availableGeometry() : QRect(), frame));
     connect(view, &QWebEngineView::titleChanged, window, &QWidget::setWindowTitle);
     // A print view whose button prints it and closes it goes once it is printed.
     auto *printing = view->findChild<PrintPolicy *>(QString(), Qt::FindDirectChildrenOnly);
@@ -58,7 +65,20 @@ QWidget *PopupWindow::open(QWebEngineView *opener, ViewFrame *openerFrame,
     return window;
 }
 
-QRect PopupWindow::placement(const QRect &requested, const QRect &opener, const QRect &available)
+int PopupWindow::openFor(QWidget *window)
+{
+    const QWidget *owner = ownerOf(window);
+    int open = 0;
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget *each : windows) {
+        const auto *popup = each->findChild<PopupWindow *>(QString(), Qt::FindDirectChildrenOnly);
+        open += popup && popup->m_owner == owner && each->isVisible() ? 1 : 0;
+    }
+    return open;
+}
+
+QRect PopupWindow::placement(const QRect &requested, const QRect &opener, const QRect &available,
+                             const QMargins &frame)
 {
     QRect placed(opener.topLeft() + QPoint(cascade, cascade), opener.size());
     if (requested.width() > 0 && requested.height() > 0) {
@@ -69,10 +89,11 @@ QRect PopupWindow::placement(const QRect &requested, const QRect &opener, const 
     }
     if (available.isEmpty())
         return placed;
-    placed.setSize(placed.size().boundedTo(available.size()));
-    placed.moveLeft(
-        qBound(available.left(), placed.left(), available.right() - placed.width() + 1));
-    placed.moveTop(qBound(available.top(), placed.top(), available.bottom() - placed.height() + 1));
+    // The room for the window within its frame.
+    const QRect room = available.marginsRemoved(frame);
+    placed.setSize(placed.size().boundedTo(room.size()));
+    placed.moveLeft(qBound(room.left(), placed.left(), room.right() - placed.width() + 1));
+    placed.moveTop(qBound(room.top(), placed.top(), room.bottom() - placed.height() + 1));
     return placed;
 }
 

@@ -31,9 +31,15 @@ public:
     static QWidget *open(QWebEngineView *opener, ViewFrame *openerFrame,
                          QWebEngineNewWindowRequest &request, const ViewMaker &makeView);
 
-    // Where a window the page asks for goes: as large as asked, or as the
-    // opener's window, within the screen's available area.
-    static QRect placement(const QRect &requested, const QRect &opener, const QRect &available);
+    // The pop-ups open now that go with the program window of window.
+    static int openFor(QWidget *window);
+
+    // Where a window the page asks for goes: as large as asked, but no
+    // smaller than 100 px a side, or as the opener's window; its frame, the
+    // title bar and its close box included, within the screen's available
+    // area.
+    static QRect placement(const QRect &requested, const QRect &opener, const QRect &available,
+                           const QMargins &frame);
 
 private:
     PopupWindow(QWidget *window, QWidget *owner);

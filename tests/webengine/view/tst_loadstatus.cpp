@@ -40,6 +40,8 @@ private slots:
     void cleanup();
     void lineShowsSlowLoad();
     void bubbleShowsLinkAddress();
+    void bubbleKeepsHiddenCharactersEncoded_data();
+    void bubbleKeepsHiddenCharactersEncoded();
 
 private:
     LocalHttpServer m_server;
@@ -123,6 +125,43 @@ void TestLoadStatus::bubbleShowsLinkAddress()
 
     moveMouse(view->focusProxy(), QPoint(100, 300));
     QTRY_VERIFY_WITH_TIMEOUT(bubble->isHidden(), 5000);
+}
+
+void TestLoadStatus::bubbleKeepsHiddenCharactersEncoded_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("shown");
+    // clang-format off
+    QTest::newRow("right-to-left override") << QByteArray("/dl/invoice%E2%80%AEfdp.exe") << QStringLiteral("/dl/invoice%E2%80%AEfdp.exe");
+    QTest::newRow("isolate")                << QByteArray("/dl/a%E2%81%A7b.exe")          << QStringLiteral("/dl/a%E2%81%A7b.exe");
+    QTest::newRow("left-to-right mark")     << QByteArray("/dl/a%E2%80%8Eb")              << QStringLiteral("/dl/a%E2%80%8Eb");
+    QTest::newRow("zero-width space")       << QByteArray("/dl/pay%E2%80%8Bpal")          << QStringLiteral("/dl/pay%E2%80%8Bpal");
+    QTest::newRow("Hangul filler")          << QByteArray("/dl/a%E3%85%A4b")              << QStringLiteral("/dl/a%E3%85%A4b");
+    QTest::newRow("Chinese is decoded")     << QByteArray("/dl/%E6%8A%A5%E8%A1%A8.pdf")   << QStringLiteral("/dl/报表.pdf");
+    // clang-format on
+}
+
+// The bubble shows an address as it reads: what would hide or turn around
+// its text stays percent-encoded, so a link cannot pass for another.
+void TestLoadStatus::bubbleKeepsHiddenCharactersEncoded()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, shown);
+    m_server.addPage("/spoof.html",
+                     "<html><head><title>Spoof</title></head><body style='margin:0'>"
+                     "<a href='"
+                         + path
+                         + "' style='display:block; height:200px'>invoice</a>"
+                           "<div style='height:200px'>text</div></body></html>");
+    PaneWindow w;
+    QVERIFY(goHomeAndWaitFor(w, m_server.url(QStringLiteral("/spoof.html")).toString(),
+                             QStringLiteral("Spoof")));
+    QWebEngineView *view = viewOf(*w.pane);
+    QVERIFY(clickAt(view, QPoint(300, 300)));
+    QLabel *bubble = linkBubble(*w.pane);
+    moveMouse(view->focusProxy(), QPoint(100, 100));
+    QTRY_VERIFY_WITH_TIMEOUT(bubble->isVisible(), 5000);
+    QCOMPARE(bubble->text(), m_server.url(QString()).toString() + shown);
 }
 
 QUORVIL_TEST_MAIN(TestLoadStatus)

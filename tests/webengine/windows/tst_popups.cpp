@@ -189,33 +189,38 @@ void TestPopups::opens()
     QVERIFY(viewOf(*w.pane)->history()->canGoBack());
 }
 
-// A page that opens window after window gets a few at a time: each click
-// lets one more open, a loop in one click opens one, and the count stops.
+// A page that opens window after window gets a few at a time: a loop of
+// 300 opens in one click opens one, each further click one more, and the
+// count stops at five. The page answers every click all along, so the count
+// is the policy's: the page tells how many of its clicks it saw.
 void TestPopups::aPageHasFewPopupsAtOnce()
 {
     m_server.addPage("/many.html",
                      page("Many",
                           covering("button",
-                                   "onclick=\"let n = 0;"
-                                   " for (let i = 0; i < 300; i++)"
-                                   " if (window.open('/probe.html?' + i)) n++;"
-                                   " document.title = 'opened ' + n;\"")));
+                                   "onclick=\"const tries = window.clicks ? 1 : 300;"
+                                   " window.clicks = (window.clicks || 0) + 1;"
+                                   " for (let i = 0; i < tries; i++)"
+                                   " window.open('/probe.html?' + Math.random());"
+                                   " document.title = 'clicks ' + window.clicks;\"")));
     PaneWindow w;
     QVERIFY(goHomeAndWaitFor(w, m_server.url(QStringLiteral("/many.html")).toString(),
                              QStringLiteral("Many")));
     QWebEngineView *view = viewOf(*w.pane);
     for (int click = 1; click <= 8; ++click) {
         QVERIFY(clickAt(view, inPage));
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("clicks %1").arg(click),
+                                  engineTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), qMin(click, 5), engineTimeout);
         view->window()->activateWindow();
     }
     QTest::qWait(1000);
     QCOMPARE(popupWindows().size(), 5);
-    qInfo("after 8 clicks of 300 opens each: %lld pop-ups", qint64(popupWindows().size()));
 
     // One closed makes room for one more.
     delete popupWindows().constFirst();
     QVERIFY(clickAt(view, inPage));
+    QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("clicks 9"), engineTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), 5, engineTimeout);
 }
 
