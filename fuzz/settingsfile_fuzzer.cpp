@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -97,6 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     if (file.status() != SettingsFile::Status::Read)
         differs("the file was not read", QString(), QString());
+    // The same value read as a list, as the policy's host lists are: there
+    // when the value is, with no empty item.
+    const std::optional<QStringList> list =
+        file.groupList(QLatin1StringView("General"), QStringLiteral("HomePage"));
+    if (list.has_value() != ours.has_value())
+        differs("the list and the value disagree on the key", ours.value_or(QString()), QString());
+    if (list && list->contains(QString()))
+        differs("the list has an empty item", *ours, list->join(u'|'));
     if (!ours) {
         if (theirs.isValid())
             differs("only QSettings has the key", QString(), theirs.toString());
