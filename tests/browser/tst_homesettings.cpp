@@ -162,6 +162,11 @@ void TestHomeSettings::showsWhatIsWrong_data()
     QTest::newRow("bad value in the system file")
         << "write" << ini("not a url") << "system" << value + QStringLiteral("not a url")
         << QStringLiteral("这个值来自系统的设置文件");
+    // An address with a scheme that is still refused says why.
+    QTest::newRow("a space in the host")
+        << "write" << ini("http://exa mple.org/") << "user"
+        << value + QStringLiteral("http://exa mple.org/")
+        << QStringLiteral("网址中的主机名无效：主机名里不能有空格或其他特殊字符。");
 }
 
 void TestHomeSettings::showsWhatIsWrong()
