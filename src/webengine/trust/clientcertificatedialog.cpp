@@ -26,8 +26,9 @@ ClientCertificateDialog::ClientCertificateDialog(const QUrl &host,
     setObjectName(QStringLiteral("ClientCertificateDialog"));
     setWindowTitle(QStringLiteral("选择证书"));
     auto *layout = new QVBoxLayout(this);
+    // The engine names the server by its host and port only, with no scheme.
     auto *message = new QLabel(QStringLiteral("选择一个证书，向 %1 证明您的身份：")
-                                   .arg(host.toString(QUrl::RemoveUserInfo | QUrl::RemovePath)),
+                                   .arg(host.adjusted(QUrl::RemoveUserInfo).authority()),
                                this);
     message->setObjectName(QStringLiteral("message"));
     message->setTextFormat(Qt::PlainText);
