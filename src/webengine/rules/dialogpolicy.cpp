@@ -70,8 +70,10 @@ int DialogPolicy::runPrompt(QDialog *prompt)
         delete prompt;
         return QDialog::Rejected;
     }
+    // Over the pane's window, blocking only the page as its own dialogs do:
+    // Home, the tabs and the other windows keep working.
     prompt->setParent(m_view->window(), prompt->windowFlags() | Qt::Dialog);
-    prompt->setWindowModality(Qt::WindowModal);
+    prompt->setWindowModality(Qt::NonModal);
     ++m_prompts;
     const int result = exec(prompt, false);
     --m_prompts;

@@ -29,9 +29,9 @@ public:
     static bool isLeavePrompt(const QString &message);
 
     // Runs one of the program's own prompts for the page (sign-in, client
-    // certificates) the same way, but modal to the pane's window, to its
-    // result; Rejected when the prompt goes with its window or is refused.
-    // Takes the prompt, which it puts over the pane's window. While it is
+    // certificates) the same way, over the pane's window and blocking only
+    // the page, to its result; Rejected when the prompt goes with its
+    // window, is refused or closed (Home). Takes the prompt. While it is
     // open the page's own dialogs answer at once: one prompt at a time.
     int runPrompt(QDialog *prompt);
 

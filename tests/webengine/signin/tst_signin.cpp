@@ -1,7 +1,11 @@
 #include "app/application.h"
+#include "app/windows.h"
+#include "controls/clicklabel.h"
+#include "controls/tabstrip.h"
 #include "enginepane.h"
 #include "filescan.h"
 #include "homesetting.h"
+#include "main_window/form1.h"
 #include "testmain.h"
 #include "windowreset.h"
 #include "writefile.h"
@@ -12,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -177,12 +182,12 @@ private:
 };
 
 // What a sign-in dialog showed, and how it stood.
-struct Shown
+struct AskedDialog
 {
     QString message;
     QString realm;
     bool retry = false;
-    bool windowModal = false;
+    bool blocksOnlyThePane = false; // not modal, and the pane's view is disabled
     bool overPane = false;
     bool masked = false;
 };
@@ -193,11 +198,11 @@ struct Shown
 class SignInDriver : public QObject
 {
 public:
-    using Choose = std::function<QStringList(const Shown &seen)>;
+    using Choose = std::function<QStringList(const AskedDialog &seen)>;
 
     SignInDriver(QWidget *window, QList<QStringList> answers)
         : m_window(window)
-        , m_choose([this, answers = std::move(answers)](const Shown &) {
+        , m_choose([this, answers = std::move(answers)](const AskedDialog &) {
             return answers.value(shown.size() - 1);
         })
     {
@@ -213,18 +218,20 @@ public:
 
     void answerBy(Choose choose) { m_choose = std::move(choose); }
 
-    QList<Shown> shown;
+    QList<AskedDialog> shown;
 
 private:
     void answer(QDialog *dialog)
     {
         dialog->setProperty("answered", true);
-        Shown seen;
+        AskedDialog seen;
         seen.message = dialog->findChild<QLabel *>(QStringLiteral("message"))->text();
         if (auto *realm = dialog->findChild<QLabel *>(QStringLiteral("realm")))
             seen.realm = realm->text();
         seen.retry = dialog->findChild<QLabel *>(QStringLiteral("retry")) != nullptr;
-        seen.windowModal = dialog->windowModality() == Qt::WindowModal;
+        auto *view = m_window->findChild<QWebEngineView *>();
+        seen.blocksOnlyThePane = dialog->windowModality() == Qt::NonModal
+            && !QApplication::activeModalWidget() && view && !view->isEnabled();
         seen.overPane = dialog->parentWidget() == m_window;
         auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("password"));
         seen.masked = password->echoMode() == QLineEdit::Password;
@@ -275,6 +282,7 @@ private slots:
     void signsInToEveryFrame();
     void cannotKeepTheUserInTheDialog_data();
     void cannotKeepTheUserInTheDialog();
+    void homeAndTabsWorkDuringSignIn();
     void remembersForTheProfile();
     void signsInToTheProxy();
     void singleSignOnOnlyForItsHosts();
@@ -402,7 +410,7 @@ void TestSignIn::signsInToEveryFrame()
     PaneWindow w;
     // The right name and password for the realm the dialog names.
     SignInDriver driver(&w.window, {});
-    driver.answerBy([](const Shown &seen) {
+    driver.answerBy([](const AskedDialog &seen) {
         const QString n = seen.realm.right(1);
         return QStringList{"user" + n, "password" + n};
     });
@@ -428,7 +436,7 @@ void TestSignIn::signsInToEveryFrame()
     QCOMPARE(driver.shown.size(), 5);
     QCOMPARE(signedIn(), 5);
     QStringList asked;
-    for (const Shown &seen : std::as_const(driver.shown)) {
+    for (const AskedDialog &seen : std::as_const(driver.shown)) {
         asked.append(seen.realm);
         QVERIFY(!seen.retry);
     }
@@ -502,6 +510,59 @@ void TestSignIn::cannotKeepTheUserInTheDialog()
         w.goHome(server.url(QStringLiteral("/trap")).toString());
     }
     QTRY_VERIFY_WITH_TIMEOUT(driver.shown.size() > asked, engineTimeout);
+}
+
+// A click through the window system, which a modal dialog would hold back.
+void clickThroughWindow(QWidget *widget, QPoint at)
+{
+    QWidget *window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
+}
+
+// The sign-in dialog blocks only the pane that asked: while it is open the
+// tabs take clicks, and Home cancels it and opens the home page.
+void TestSignIn::homeAndTabsWorkDuringSignIn()
+{
+    m_server.protect("/held", {"Basic", "Held", "alice", "secret-password"});
+    m_server.addPage("/plain", "<html><head><title>plain</title></head></html>");
+    setHomePage(m_server.url(QStringLiteral("/held")).toString());
+    Windows::instance().Form1.show();
+    Form1 *form = Windows::instance().Form1.ifLoaded();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    BrowserPane *pane = form->control(Form1Controls::Web1);
+    ClickLabel *home = form->control(Form1Controls::Home);
+    TabStrip *tabs = form->control(Form1Controls::SSTab1);
+    int tabShown = -1;
+    bool stuck = false;
+    QElapsedTimer clicked;
+    // Acts from inside the dialog's own loop; a dialog the clicks could not
+    // reach is closed after a while, or the test could not go on.
+    QTimer user;
+    connect(&user, &QTimer::timeout, this, [&] {
+        const QList<QDialog *> open = openDialogs(DialogDriver::named("SignInDialog"));
+        if (open.isEmpty())
+            return;
+        if (!clicked.isValid()) {
+            clicked.start();
+            clickThroughWindow(tabs->tabBar(), tabs->tabBar()->tabRect(3).center());
+            tabShown = tabs->currentIndex();
+            setHomePage(m_server.url(QStringLiteral("/plain")).toString());
+            clickThroughWindow(home, home->rect().center());
+        } else if (clicked.elapsed() > 2000) {
+            stuck = true;
+            open.first()->reject();
+        }
+    });
+    user.start(20);
+    clickThroughWindow(home, home->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*pane) == QLatin1String("plain") || stuck, engineTimeout);
+    QVERIFY2(!stuck, "the dialog held back the clicks");
+    QCOMPARE(tabShown, 3);
+    QVERIFY(openDialogs(DialogDriver::named("SignInDialog")).isEmpty());
+    QVERIFY(viewOf(*pane)->isEnabled());
+    // Cancelled: nothing was sent for the page that asked.
+    for (const SignInServer::Request &request : m_server.requestsFor("/held"))
+        QVERIFY(request.credentials.isEmpty());
 }
 
 // What the user gave is the profile's until the program ends: another pane
@@ -611,12 +672,12 @@ void TestSignIn::asksInChinese()
     SignInDriver driver(&w.window, {{}});
     w.goHome(m_server.url(QString::fromLatin1(path)).toString());
     QTRY_COMPARE_WITH_TIMEOUT(driver.shown.size(), 1, engineTimeout);
-    const Shown seen = driver.shown.first();
+    const AskedDialog seen = driver.shown.first();
     QCOMPARE(
         seen.message,
         QStringLiteral("http://127.0.0.1:%1 要求提供用户名和密码。").arg(m_server.serverPort()));
     QCOMPARE(seen.realm, QStringLiteral("服务器提示：") + shown);
-    QVERIFY(seen.windowModal);
+    QVERIFY(seen.blocksOnlyThePane);
     QVERIFY(seen.overPane);
     QVERIFY(seen.masked);
 }

@@ -456,26 +456,50 @@ void TestCertificates::answersClientCertificateRequests()
     LocalHttpsServer asking;
     QVERIFY(asking.start({portal.certificate}, portal.key, true));
     QStringList shown;
-    bool windowModal = false;
+    QString message;
+    bool blocksOnlyThePane = false;
+    bool goHome = false;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
-        auto *dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("ClientCertificateDialog"))
+        const QList<QDialog *> open = openDialogs(DialogDriver::named("ClientCertificateDialog"));
+        if (open.isEmpty())
             return;
         answer.stop();
-        windowModal = dialog->windowModality() == Qt::WindowModal;
+        QDialog *dialog = open.first();
+        blocksOnlyThePane = dialog->windowModality() == Qt::NonModal
+            && !QApplication::activeModalWidget() && !viewOf(*w.pane)->isEnabled();
+        message = dialog->findChild<QLabel *>(QStringLiteral("message"))->text();
         const auto *list = dialog->findChild<QTreeWidget *>();
         for (int i = 0; i < list->columnCount(); ++i)
             shown << list->headerItem()->text(i) << list->topLevelItem(0)->text(i);
-        static_cast<QDialog *>(dialog)->accept();
+        if (goHome)
+            w.goHome(https.url(QStringLiteral("/home")).toString());
+        else
+            dialog->accept();
     });
     answer.start(20);
     w.goHome(asking.url(QStringLiteral("/mine")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/mine"), engineTimeout);
-    store->remove(mine.certificate);
-    QVERIFY(windowModal);
+    QVERIFY(blocksOnlyThePane);
+    QCOMPARE(
+        message,
+        QStringLiteral("选择一个证书，向 127.0.0.1:%1 证明您的身份：").arg(asking.serverPort()));
     QCOMPARE(shown.mid(0, 4), (QStringList{"颁发给", "张三", "颁发者", "Quorvil Test Company CA"}));
     QCOMPARE(asking.clientCertificate(), mine.certificate);
+
+    // Home while the list is open closes it, sends no certificate and opens
+    // the home page.
+    LocalHttpsServer again;
+    QVERIFY(again.start({portal.certificate}, portal.key, true));
+    goHome = true;
+    blocksOnlyThePane = false;
+    answer.start(20);
+    w.goHome(again.url(QStringLiteral("/again")).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/home"), engineTimeout);
+    store->remove(mine.certificate);
+    QVERIFY(blocksOnlyThePane);
+    QVERIFY(openDialogs(DialogDriver::named("ClientCertificateDialog")).isEmpty());
+    QVERIFY(again.clientCertificate().isNull());
 }
 
 // No exception, and no certificate, is written to the profile's folder, the
