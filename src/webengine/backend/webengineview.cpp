@@ -104,7 +104,5 @@ FindBar *WebEngineView::findBar()
 
 void WebEngineView::showDownloadNotice(const QString &fileName)
 {
-    if (!m_notice)
-        m_notice = new DownloadNotice(this);
-    m_notice->showDeclined(fileName);
+    DownloadNotice::of(this)->showDeclined(fileName);
 }

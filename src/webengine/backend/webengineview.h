@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 
-class DownloadNotice;
 class FindBar;
 class ViewFrame;
 class HungPageWatchdog;
@@ -50,6 +49,5 @@ private:
     WebPage *m_page = nullptr;
     std::unique_ptr<HungPageWatchdog> m_watchdog;
     std::optional<Destination> m_pending;
-    DownloadNotice *m_notice = nullptr;
     FindBar *m_find = nullptr;
 };

@@ -21,9 +21,20 @@ DownloadNotice::DownloadNotice(QWidget *view)
     view->installEventFilter(this);
 }
 
+DownloadNotice *DownloadNotice::of(QWidget *view)
+{
+    auto *notice = view->findChild<DownloadNotice *>(QString(), Qt::FindDirectChildrenOnly);
+    return notice ? notice : new DownloadNotice(view);
+}
+
 void DownloadNotice::showDeclined(const QString &fileName)
 {
-    setText(QStringLiteral("此浏览器不保存文件：%1").arg(fileName));
+    showMessage(QStringLiteral("此浏览器不保存文件：%1").arg(fileName));
+}
+
+void DownloadNotice::showMessage(const QString &text)
+{
+    setText(text);
     place();
     show();
     raise();

@@ -9,14 +9,17 @@ class DownloadNotice : public QLabel
     Q_OBJECT
 
 public:
-    explicit DownloadNotice(QWidget *view);
+    // The view's notice, made at its first use.
+    static DownloadNotice *of(QWidget *view);
 
     void showDeclined(const QString &fileName);
+    void showMessage(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    explicit DownloadNotice(QWidget *view);
     void place();
 
     QTimer m_timer;

@@ -1,11 +1,13 @@
 #include "downloadrow.h"
 
 #include "downloadpolicy.h"
+#include "elidedlabel.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
@@ -83,31 +85,33 @@ DownloadRow::DownloadRow(QWebEngineDownloadRequest *download, QWidget *parent)
     : QWidget(parent)
     , m_download(download)
     , m_path(QDir(download->downloadDirectory()).filePath(download->downloadFileName()))
-    , m_name(new QLabel(download->downloadFileName(), this))
+    , m_name(new ElidedLabel(Qt::ElideMiddle, this))
     , m_progress(new QProgressBar(this))
-    , m_status(new QLabel(this))
+    , m_status(new ElidedLabel(Qt::ElideRight, this))
     , m_cancel(new QPushButton(QStringLiteral("取消"), this))
     , m_openFolder(new QPushButton(QStringLiteral("打开文件夹"), this))
     , m_close(new QPushButton(QStringLiteral("关闭"), this))
 {
     setObjectName(QStringLiteral("downloadRow"));
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setTextFormat(Qt::PlainText);
+    m_name->setFullText(download->downloadFileName());
     m_status->setObjectName(QStringLiteral("status"));
-    m_status->setTextFormat(Qt::PlainText);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_openFolder->setObjectName(QStringLiteral("openFolder"));
     m_close->setObjectName(QStringLiteral("close"));
     m_progress->setMaximumWidth(160);
+    m_progress->setMinimumWidth(40);
     m_progress->setTextVisible(false);
     m_openFolder->hide();
     m_close->hide();
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_name);
-    layout->addWidget(m_progress);
-    layout->addWidget(m_status, 1);
+    // A long name is cut in its middle, so its start and its extension
+    // show; the buttons keep their room whatever the name.
+    layout->addWidget(m_name, 3);
+    layout->addWidget(m_progress, 1);
+    layout->addWidget(m_status, 2);
     layout->addWidget(m_cancel);
     layout->addWidget(m_openFolder);
     layout->addWidget(m_close);
@@ -127,6 +131,29 @@ DownloadRow::DownloadRow(QWebEngineDownloadRequest *download, QWidget *parent)
             });
     m_started.start();
     follow(download);
+}
+
+DownloadRow::~DownloadRow()
+{
+    if (isRunning())
+        discard();
+}
+
+bool DownloadRow::isRunning() const
+{
+    return m_download && !m_finished
+        && (m_download->state() == QWebEngineDownloadRequest::DownloadRequested
+            || m_download->state() == QWebEngineDownloadRequest::DownloadInProgress);
+}
+
+QWebEngineDownloadRequest *DownloadRow::release()
+{
+    QWebEngineDownloadRequest *download = m_download;
+    if (download)
+        disconnect(download, nullptr, this, nullptr);
+    m_download.clear();
+    m_finished = true;
+    return download;
 }
 
 void DownloadRow::follow(QWebEngineDownloadRequest *download)
@@ -156,13 +183,13 @@ void DownloadRow::showProgress()
         const int percent = int(received * 100 / total);
         m_progress->setRange(0, 100);
         m_progress->setValue(percent);
-        m_status->setText(QStringLiteral("%1 / %2，%3%，%4")
-                              .arg(dataSize(received), dataSize(total))
-                              .arg(percent)
-                              .arg(rate));
+        m_status->setFullText(QStringLiteral("%1 / %2，%3%，%4")
+                                  .arg(dataSize(received), dataSize(total))
+                                  .arg(percent)
+                                  .arg(rate));
     } else {
         m_progress->setRange(0, 0);
-        m_status->setText(QStringLiteral("%1，%2").arg(dataSize(received), rate));
+        m_status->setFullText(QStringLiteral("%1，%2").arg(dataSize(received), rate));
     }
 }
 
@@ -180,22 +207,40 @@ void DownloadRow::handleStateChanged()
         return;
     case QWebEngineDownloadRequest::DownloadCancelled:
         finish(QStringLiteral("已取消"));
+        discard();
         return;
     case QWebEngineDownloadRequest::DownloadInterrupted:
         finish(QStringLiteral("下载失败：%1").arg(reasonText(m_download->interruptReason())));
         // The engine keeps the part it has received, to resume later; this
-        // browser does not resume, and cancelling removes the part. A file
-        // the download was to replace is only replaced once it is complete.
+        // browser does not resume. A file the download was to replace is
+        // only replaced once it is complete.
+        discard();
+        return;
+    }
+}
+
+// Cancelling removes the part the engine has received, but not after the
+// disk ran full: then the part is removed here. The engine writes it beside
+// the file, under the file's name and its own ending.
+void DownloadRow::discard()
+{
+    if (m_download) {
         disconnect(m_download, nullptr, this, nullptr);
         m_download->cancel();
-        return;
+    }
+    // A file of that name from before the download is not the part.
+    const QDateTime started = QDateTime::currentDateTime().addMSecs(-m_started.elapsed() - 2000);
+    for (const char *ending : {".download", ".crdownload"}) {
+        const QFileInfo part(m_path + QLatin1String(ending));
+        if (part.isFile() && part.lastModified() >= started)
+            QFile::remove(part.filePath());
     }
 }
 
 void DownloadRow::finish(const QString &status)
 {
     m_finished = true;
-    m_status->setText(status);
+    m_status->setFullText(status);
     m_progress->hide();
     m_cancel->hide();
     m_close->show();

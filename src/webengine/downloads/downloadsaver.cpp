@@ -1,17 +1,29 @@
 #include "downloadsaver.h"
 
+#include "downloadcloseguard.h"
 #include "downloadname.h"
+#include "downloadnotice.h"
+#include "downloadrow.h"
 #include "downloadstrip.h"
 #include "webengine/rules/browserpage.h"
+#include "webengine/shared/legacytext.h"
 #include "webengine/view/viewframe.h"
+#include "windowmodal.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
+
+namespace {
+
+// The engine counts a page's downloads from the first of a burst, and
+// starts a new burst once this long has gone by.
+constexpr int burstMs = 1000;
+
+} // namespace
 
 DownloadSaver::DownloadSaver(BrowserPage *page, QWidget *view, ViewFrame *frame)
     : QObject(view)
@@ -31,11 +43,33 @@ DownloadSaver::DownloadSaver(BrowserPage *page, QWidget *view, ViewFrame *frame)
             m_opener.clear();
         }
     });
+    connect(page, &QWebEnginePage::urlChanged, this, [this] { m_burstTold = false; });
 }
 
 void DownloadSaver::setOpener(DownloadSaver *opener)
 {
     m_opener = opener;
+    m_rowsOpener = opener;
+}
+
+QList<DownloadRow *> DownloadSaver::runningRows() const
+{
+    return m_strip ? m_strip->runningRows() : QList<DownloadRow *>();
+}
+
+void DownloadSaver::handRunningToOpener()
+{
+    if (!m_rowsOpener || !m_rowsOpener->m_view || !m_view
+        || m_rowsOpener->m_view->window() == m_view->window())
+        return;
+    for (DownloadRow *row : runningRows())
+        m_rowsOpener->show(row->release());
+}
+
+void DownloadSaver::cancelRunning()
+{
+    for (DownloadRow *row : runningRows())
+        delete row;
 }
 
 DownloadSaver *DownloadSaver::emptyWindowsOpener()
@@ -56,24 +90,27 @@ QString DownloadSaver::proposedFolder() const
     return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
-namespace {
-
-// Runs a dialog, modal to its window only, in a loop of its own: the engine
-// waits for the answer. The view may go meanwhile and take the dialog with
-// it; that is no answer (-1).
-int answerOf(QDialog *shown)
+QString DownloadSaver::proposedName(QWebEngineDownloadRequest *download) const
 {
-    const QPointer<QDialog> dialog(shown);
-    dialog->setWindowModality(Qt::WindowModal);
-    QEventLoop loop;
-    QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
-    dialog->show();
-    loop.exec();
-    return dialog ? dialog->result() : -1;
+    // A saved page is named after its title; the engine's name for it is
+    // "_html" where the title is not in plain ASCII. A page without a title
+    // has its address for one, and keeps the engine's name.
+    const QString title = m_page->title().trimmed();
+    const QUrl url = m_page->url();
+    const bool titled = !title.isEmpty() && title != url.toString()
+        && title != url.toString(QUrl::RemoveScheme).mid(2);
+    if (download->isSavePageDownload() && titled) {
+        const bool mhtml =
+            download->savePageFormat() == QWebEngineDownloadRequest::MimeHtmlSaveFormat;
+        return DownloadName::safe(title
+                                  + (mhtml ? QStringLiteral(".mhtml") : QStringLiteral(".html")));
+    }
+    // Older servers send a name in GBK, which the engine reads as Latin-1.
+    QString name = LegacyText::fromHeaderBytes(download->suggestedFileName());
+    if (name.isEmpty())
+        name = download->downloadFileName();
+    return DownloadName::safe(name);
 }
-
-} // namespace
 
 QString DownloadSaver::askWhere(const QString &proposed)
 {
@@ -87,11 +124,12 @@ QString DownloadSaver::askWhere(const QString &proposed)
         // question before it replaces a file is modal to the whole program,
         // so the same question is asked here, modal to the window.
         dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-        const QPointer<QFileDialog> guard(dialog);
-        if (answerOf(dialog) != QDialog::Accepted)
+        QString chosen;
+        connect(dialog, &QDialog::accepted, dialog,
+                [dialog, &chosen] { chosen = dialog->selectedFiles().value(0); });
+        if (WindowModal::answerOf(dialog) != QDialog::Accepted)
             return QString();
-        path = guard->selectedFiles().value(0);
-        delete guard;
+        path = chosen;
         if (path.isEmpty() || !QFileInfo::exists(path))
             return path;
 
@@ -102,14 +140,36 @@ QString DownloadSaver::askWhere(const QString &proposed)
                                 .arg(QFileInfo(path).fileName()),
                             QMessageBox::Yes | QMessageBox::No, m_view);
         question->setDefaultButton(QMessageBox::No);
-        const QPointer<QMessageBox> asked(question);
-        const int answer = answerOf(question);
-        delete asked;
+        const int answer = WindowModal::answerOf(question);
         if (answer == QMessageBox::Yes)
             return path;
         if (answer != QMessageBox::No)
             return QString();
     }
+}
+
+void DownloadSaver::show(QWebEngineDownloadRequest *download)
+{
+    if (!m_strip) {
+        m_strip = new DownloadStrip(m_frame);
+        m_frame->addBar(m_strip);
+        DownloadCloseGuard::watch(m_view->window());
+    }
+    m_strip->add(download);
+}
+
+void DownloadSaver::countOffered()
+{
+    if (m_inBurst == 0 || m_burst.hasExpired(burstMs)) {
+        m_inBurst = 0;
+        m_burst.start();
+    }
+    if (++m_inBurst < burstLimit || m_burstTold)
+        return;
+    m_burstTold = true;
+    DownloadNotice::of(m_view)->showMessage(
+        QStringLiteral("此网页试图一次下载多个文件：每秒最多接受 %1 个，其余的未下载。")
+            .arg(burstLimit));
 }
 
 // A download not accepted here is cancelled by the download policy.
@@ -119,13 +179,18 @@ void DownloadSaver::handleDownloadOffered(QWebEngineDownloadRequest *download)
         opener->handleDownloadOffered(download);
         return;
     }
+    countOffered();
     if (m_backoff.quiet())
         return;
-    QString name = download->suggestedFileName();
-    if (name.isEmpty())
-        name = download->downloadFileName();
+    const QDir folder(proposedFolder());
+    QString name = proposedName(download);
+    // The name is a plain name in the folder, never a way out of it: the
+    // file dialog would take "../" in it as a path.
+    if (QFileInfo(folder.filePath(name)).absoluteDir() != folder || name == QLatin1String(".")
+        || name == QLatin1String(".."))
+        name = DownloadName::safe(QString());
     const QPointer<DownloadSaver> self(this);
-    const QString path = askWhere(QDir(proposedFolder()).filePath(DownloadName::safe(name)));
+    const QString path = askWhere(folder.filePath(name));
     if (!self)
         return;
     if (path.isEmpty()) {
@@ -138,9 +203,5 @@ void DownloadSaver::handleDownloadOffered(QWebEngineDownloadRequest *download)
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
     download->accept();
-    if (!m_strip) {
-        m_strip = new DownloadStrip(m_frame);
-        m_frame->addBar(m_strip);
-    }
-    m_strip->add(download);
+    show(download);
 }

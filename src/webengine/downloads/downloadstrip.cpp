@@ -40,6 +40,17 @@ void DownloadStrip::add(QWebEngineDownloadRequest *download)
     show();
 }
 
+QList<DownloadRow *> DownloadStrip::runningRows() const
+{
+    QList<DownloadRow *> running;
+    for (DownloadRow *row :
+         m_content->findChildren<DownloadRow *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (row->isRunning())
+            running.append(row);
+    }
+    return running;
+}
+
 void DownloadStrip::handleRowClosed(QWidget *row)
 {
     m_rows->removeWidget(row);

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class DownloadRow;
 class QScrollArea;
 class QVBoxLayout;
 class QWebEngineDownloadRequest;
@@ -21,6 +22,8 @@ public:
     explicit DownloadStrip(QWidget *parent);
 
     void add(QWebEngineDownloadRequest *download);
+    // The rows whose downloads are still on their way.
+    QList<DownloadRow *> runningRows() const;
 
 private:
     void handleRowClosed(QWidget *row);

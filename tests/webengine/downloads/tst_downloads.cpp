@@ -1,26 +1,32 @@
 #include "app/application.h"
+#include "app/windows.h"
 #include "browser/browserpane.h"
 #include "browser/homepage.h"
 #include "browser/settings/settingsfiles.h"
 #include "enginepane.h"
 #include "homesetting.h"
 #include "localhttpserver.h"
+#include "main_window/form1.h"
 #include "pageinput.h"
 #include "shownpane.h"
 #include "testmain.h"
 #include "windowreset.h"
 #include "writefile.h"
 
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +36,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -99,24 +107,63 @@ private:
     Body m_body;
 };
 
+// The question before a window with downloads on their way closes.
+const QString runningQuestion = QStringLiteral("downloadsRunningQuestion");
+
 // The save dialog, and the question it asks itself before it replaces a file.
 bool savePrompt(QDialog *dialog)
 {
-    return qobject_cast<QFileDialog *>(dialog) || qobject_cast<QMessageBox *>(dialog);
+    return qobject_cast<QFileDialog *>(dialog)
+        || (qobject_cast<QMessageBox *>(dialog) && dialog->objectName() != runningQuestion);
 }
+
+// The folder no save may leave, whatever the code under test proposes, and
+// the saves that would have.
+QString sandbox;
+QStringList escapes;
 
 QString proposedName(QWidget *dialog)
 {
     return dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
 }
 
-// Saves under the name given, in the folder the dialog is in.
+// Saves under the name given, in the folder the dialog is in. A name that
+// would put the file outside the test's folder is not saved: the dialog is
+// cancelled and the test fails in cleanup().
 void save(QWidget *widget, const QString &name = QString())
 {
     auto *dialog = qobject_cast<QFileDialog *>(widget);
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     if (!name.isEmpty())
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+        edit->setText(name);
+    const QString target = QDir::cleanPath(dialog->directory().absoluteFilePath(edit->text()));
+    if (edit->text().isEmpty() || !target.startsWith(sandbox + QLatin1Char('/'))
+        || QFileInfo(target).absolutePath()
+            != QDir::cleanPath(dialog->directory().absolutePath())) {
+        escapes.append(edit->text());
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+}
+
+QByteArray gbk(const QString &text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder(text);
+}
+
+// The row's button, when the user can see all of it: shown, and inside the
+// part of the strip that is on screen.
+bool buttonInView(QWidget *row, const QString &name)
+{
+    auto *button = row->findChild<QPushButton *>(name);
+    if (!button || !button->isVisible())
+        return false;
+    QWidget *strip = row->window()->findChild<QWidget *>(QStringLiteral("downloadStrip"));
+    const QRect shown(button->mapTo(strip, QPoint(0, 0)), button->size());
+    return strip->rect().contains(shown)
+        && button->visibleRegion().boundingRect() == button->rect();
 }
 
 QWidget *downloadRow(const QWidget &pane)
@@ -183,6 +230,12 @@ private slots:
     void pageOfferingInALoop_data();
     void pageOfferingInALoop();
     void policyForbidsDownloads();
+    void longNamesKeepTheButtonsInView();
+    void fullDiskLeavesNothing_data();
+    void fullDiskLeavesNothing();
+    void closingAskesWhileDownloading();
+    void popupsDownloadGoesOnInTheOpener();
+    void manyAtOnceAreToldOnce();
 
 private:
     QString downloads() const { return m_home.filePath(QStringLiteral("Downloads")); }
@@ -202,6 +255,7 @@ void TestDownloads::initTestCase()
     qputenv("HOME", m_home.path().toUtf8());
     Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
     QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), downloads());
+    sandbox = QDir::cleanPath(m_home.path());
     QVERIFY(m_server.start());
     QVERIFY(m_slow.listen(QHostAddress::LocalHost, 0));
 }
@@ -215,9 +269,18 @@ void TestDownloads::init()
 
 void TestDownloads::cleanup()
 {
+    // A question left open would hold up unloading.
+    DialogDriver quit(DialogDriver::named(runningQuestion), [](QDialog *dialog, int) {
+        for (QAbstractButton *button : qobject_cast<QMessageBox *>(dialog)->buttons()) {
+            if (button->text() == QStringLiteral("退出"))
+                button->click();
+        }
+    });
     unloadAllWindows();
     for (QWidget *popup : popupWindows())
         delete popup;
+    QVERIFY2(std::exchange(escapes, QStringList()).isEmpty(),
+             "the code proposed a name outside its folder, which was not saved");
 }
 
 void TestDownloads::offer(ShownPane &pane, const QByteArray &page)
@@ -245,7 +308,9 @@ void TestDownloads::savesWhereTheUserSays_data()
     QTest::newRow("download link") << QByteArrayLiteral("<a id='a' href='/page.html' download='saved.html'>r</a>") << false << "saved.html" << false;
     QTest::newRow("pdf attachment") << QByteArrayLiteral("<a id='a' href='/files/report.pdf'>r</a>") << false << "report.pdf" << false;
     QTest::newRow("zip link") << QByteArrayLiteral("<a id='a' href='/files/reports.zip'>r</a>") << false << "reports.zip" << false;
-    QTest::newRow("save page") << QByteArray() << true << "links.mhtml" << false;
+    QTest::newRow("save page") << QByteArrayLiteral("links") << true << "links.mhtml" << false;
+    QTest::newRow("save page, Chinese title") << QByteArrayLiteral("报表 2024/06/30：上海") << true << "报表 2024_06_30：上海.mhtml" << false;
+    QTest::newRow("save page, no title") << QByteArray() << true << "offer.mhtml" << false;
     QTest::newRow("the user's folder") << QByteArrayLiteral("<a id='a' href='/report'>r</a>") << false << "report.csv" << true;
     // clang-format on
 }
@@ -274,7 +339,10 @@ void TestDownloads::savesWhereTheUserSays()
         save(dialog);
     });
     ShownPane pane;
-    offer(pane, savePage ? clickLink("<i id='a'></i>") : clickLink(link));
+    // For a saved page, link is the page's title.
+    offer(pane,
+          savePage ? "<html><head><title>" + link + "</title></head><body>p</body></html>"
+                   : clickLink(link));
     if (savePage)
         viewOf(pane.pane())->page()->triggerAction(QWebEnginePage::SavePage);
 
@@ -313,6 +381,12 @@ void TestDownloads::proposesSafeNames_data()
     QTest::newRow("control characters") << QByteArrayLiteral("attachment; filename*=UTF-8''a%01%1Fb.txt") << "a__b.txt";
     QTest::newRow("300 characters") << "attachment; filename=\"" + longName + "\"" << longSafe;
     QTest::newRow("Chinese, cut at a character") << QByteArrayLiteral("attachment; filename*=UTF-8''") + QString(100, u'报').toUtf8().toPercentEncoding() + ".csv" << QString(65, u'报') + ".csv";
+    QTest::newRow("astral character at the cut") << QByteArrayLiteral("attachment; filename*=UTF-8''") + (QString(193, u'a') + QString::fromUcs4(U"\U00020000") + QStringLiteral("bbbb")).toUtf8().toPercentEncoding() + ".csv" << QString(193, u'a') + ".csv";
+    QTest::newRow("GBK bytes") << "attachment; filename=\"" + gbk(QStringLiteral("季度报告.xls")) + "\"" << "季度报告.xls";
+    QTest::newRow("GBK bytes with a slash") << "attachment; filename=\"" + gbk(QStringLiteral("报表/季度.xls")) + "\"" << "报表_季度.xls";
+    QTest::newRow("UTF-8 bytes") << "attachment; filename=\"" + QStringLiteral("季度报告.xls").toUtf8() + "\"" << "季度报告.xls";
+    QTest::newRow("RFC 5987, Latin letters") << QByteArrayLiteral("attachment; filename*=UTF-8''M%C3%BCller%20A%C3%A7%C3%A3o.txt") << "Müller Ação.txt";
+    QTest::newRow("RFC 5987 over GBK bytes") << "attachment; filename=\"" + gbk(QStringLiteral("旧.xls")) + "\"; filename*=UTF-8''%E6%96%B0.xls" << "新.xls";
     QTest::newRow("only dots") << QByteArrayLiteral("attachment; filename=\"....\"") << "下载";
     QTest::newRow("empty") << QByteArrayLiteral("attachment; filename=\"\"") << "named";
     // clang-format on
@@ -358,8 +432,12 @@ void TestDownloads::neverOverwritesUnasked()
         if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
             asked.append(box->text());
             windowModal = windowModal && box->windowModality() == Qt::WindowModal;
-            // Not the first time: the save dialog stays; yes the second.
-            box->button(asked.size() == 1 ? QMessageBox::No : QMessageBox::Yes)->click();
+            // Enter the first time, which keeps the file: the save dialog
+            // asks again; yes the second.
+            if (asked.size() == 1)
+                QTest::keyClick(box, Qt::Key_Return);
+            else
+                box->button(QMessageBox::Yes)->click();
             return;
         }
         ++dialogs;
@@ -685,6 +763,291 @@ void TestDownloads::policyForbidsDownloads()
         written += filesNamed(dir, QStringLiteral("quorvil-probe"));
     QVERIFY2(written.isEmpty(), qPrintable(written.join(QLatin1Char(' '))));
     QVERIFY(QFile::remove(policy));
+}
+
+// Names far longer than the strip (the longest the browser proposes, 200
+// bytes, in letters and in Chinese) are cut in their middle, and every row
+// keeps its buttons in view, a running download its "取消", whatever the
+// width of the window.
+void TestDownloads::longNamesKeepTheButtonsInView()
+{
+    const QString latin = QString(250, u'a') + QStringLiteral(".tar.gz");
+    const QString chinese = QString(300, u'报') + QStringLiteral(".xlsx");
+    m_server.addPage("/latin", "x", "application/gzip",
+                     "Content-Disposition: attachment; filename=\"" + latin.toUtf8() + "\"\r\n");
+    m_server.addPage("/chinese", "x", "application/octet-stream",
+                     "Content-Disposition: attachment; filename*=UTF-8''"
+                         + chinese.toUtf8().toPercentEncoding() + "\r\n");
+    m_server.addPage("/short", "x", "text/csv",
+                     "Content-Disposition: attachment; filename=\"r.csv\"\r\n");
+    SlowServer::Body body;
+    body.size = 400 * mebibyte;
+    body.intervalMs = 100;
+    body.name = QString(250, u'b').toUtf8() + ".iso";
+    m_slow.setBody(body);
+    DialogDriver driver(savePrompt, [](QDialog *dialog, int) { save(dialog); });
+    ShownPane pane;
+    offer(pane,
+          "<html><head><title>long</title></head><body><script>"
+          "const links = ['/latin', '/chinese', '/short', '"
+              + m_slow.url().toEncoded()
+              + "'];"
+                "links.forEach((href, i) => setTimeout(() => {"
+                " const a = document.createElement('a'); a.href = href; a.download = '';"
+                " document.body.appendChild(a); a.click(); }, 50 + 300 * i));"
+                "</script></body></html>");
+    const auto rows = [&pane] {
+        return pane.pane().findChildren<QWidget *>(QStringLiteral("downloadRow"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(rows().size(), 4, 20000);
+    const auto done = [&rows] {
+        const auto all = rows();
+        return std::count_if(all.cbegin(), all.cend(), [](QWidget *row) {
+            return row->findChild<QLabel *>(QStringLiteral("status"))->text()
+                == QStringLiteral("完成");
+        });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(done(), 3, 10000);
+    auto *strip = pane.pane().findChild<QWidget *>(QStringLiteral("downloadStrip"));
+    // The strip shows three rows; the first scrolls.
+    auto *area = strip->findChild<QScrollArea *>();
+
+    for (int width : {1000, 640, 420, 320}) {
+        pane.pane().resize(width, 600);
+        for (QWidget *row : rows()) {
+            // The strip scrolls to its newest row whenever its rows change.
+            QTRY_VERIFY_WITH_TIMEOUT((area->ensureWidgetVisible(row, 0, 0),
+                                      row->visibleRegion().boundingRect() == row->rect()),
+                                     2000);
+            const auto *name = row->findChild<QLabel *>(QStringLiteral("name"));
+            const QString shown = name->text();
+            const QString whole = name->toolTip();
+            const QString where = QStringLiteral("%1 px: %2").arg(width).arg(shown);
+            QVERIFY2(row->width() <= strip->width(), qPrintable(where));
+            if (whole.toUtf8().size() > 100) {
+                // Cut in the middle: its start and, with room for a few
+                // letters of the rest, its extension show.
+                QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(where));
+                QVERIFY2(shown.front() == whole.front(), qPrintable(where));
+                if (width >= 420)
+                    QVERIFY2(shown.endsWith(whole.mid(whole.lastIndexOf(QLatin1Char('.')))),
+                             qPrintable(where));
+            } else {
+                QCOMPARE(shown, QStringLiteral("r.csv"));
+            }
+            if (whole.endsWith(QStringLiteral(".iso"))) {
+                QVERIFY2(buttonInView(row, QStringLiteral("cancel")), qPrintable(where));
+            } else {
+                QVERIFY2(buttonInView(row, QStringLiteral("openFolder")), qPrintable(where));
+                QVERIFY2(buttonInView(row, QStringLiteral("close")), qPrintable(where));
+            }
+        }
+    }
+    QWidget *running = rows().last();
+    area->ensureWidgetVisible(running, 0, 0);
+    QTest::mouseClick(running->findChild<QPushButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), QStringLiteral("已取消"), 10000);
+}
+
+void TestDownloads::fullDiskLeavesNothing_data()
+{
+    QTest::addColumn<bool>("fromPopup");
+    QTest::newRow("from the pane") << false;
+    QTest::newRow("from a pop-up closed midway") << true;
+}
+
+// A download into a full disk says so and leaves nothing of itself behind,
+// nor does one from a pop-up closed while it was on its way: the engine
+// keeps the part it wrote when the disk runs full. The disk is a 10 MiB
+// tmpfs of the test's own.
+void TestDownloads::fullDiskLeavesNothing()
+{
+    QFETCH(bool, fromPopup);
+    if (geteuid() != 0)
+        QSKIP("mounting the small disk takes root");
+    const QString disk = m_home.filePath(QStringLiteral("full"));
+    QVERIFY(QDir().mkpath(disk));
+    QProcess mount;
+    mount.start(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                 QStringLiteral("size=10m,mode=0700"), QStringLiteral("quorvil-test"), disk});
+    QVERIFY(mount.waitForFinished(10000));
+    if (mount.exitCode() != 0)
+        QSKIP(qPrintable(QStringLiteral("no tmpfs could be mounted here: %1")
+                             .arg(QString::fromLocal8Bit(mount.readAllStandardError()).trimmed())));
+    const auto unmount =
+        qScopeGuard([&disk] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+    QSettings(SettingsFiles::user(), QSettings::IniFormat)
+        .setValue(QStringLiteral("DownloadFolder"), disk);
+    SlowServer::Body body;
+    body.size = 50 * mebibyte;
+    body.intervalMs = fromPopup ? 100 : 10;
+    body.name = "archive.bin";
+    m_slow.setBody(body);
+    const QByteArray link = clickLink("<a id='a' href='" + m_slow.url().toEncoded() + "'>b</a>");
+    m_server.addPage("/popup.html", link);
+    DialogDriver driver(savePrompt, [](QDialog *dialog, int) { save(dialog); });
+    ShownPane pane;
+    if (fromPopup) {
+        offer(pane,
+              "<html><head><title>portal</title></head><body style='margin:0'><a"
+              " href='/popup.html' target='_blank' style='position:fixed; left:0; top:0;"
+              " width:100%; height:100%; display:block'>r</a></body></html>");
+        QVERIFY(clickAt(viewOf(pane.pane()), QPoint(100, 100)));
+        QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), 1, 10000);
+        QWidget *popup = popupWindows().constFirst();
+        QTRY_VERIFY_WITH_TIMEOUT(statusOf(*popup).contains(QLatin1Char('%')), 10000);
+        popup->close();
+        QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), 0, 5000);
+        // Long enough for the rest to fill the disk.
+        QTest::qWait(3000);
+    } else {
+        offer(pane, link);
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), QStringLiteral("下载失败：磁盘空间不足"),
+                                  20000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(filesIn(disk), QStringList(), 5000);
+    QTest::qWait(500);
+    QCOMPARE(filesIn(disk), QStringList());
+}
+
+// Closing the main window while a download is on its way asks first, with
+// "取消" the default: Enter keeps the window and the download; "退出"
+// cancels the download, leaves nothing of it, and the window closes as it
+// always does.
+void TestDownloads::closingAskesWhileDownloading()
+{
+    SlowServer::Body body;
+    body.size = 400 * mebibyte;
+    body.intervalMs = 100;
+    body.name = "big-report.bin";
+    m_slow.setBody(body);
+    DialogDriver saves([](QDialog *dialog) { return qobject_cast<QFileDialog *>(dialog); },
+                       [](QDialog *dialog, int) { save(dialog); });
+    QStringList asked;
+    QString defaultButton;
+    bool windowModal = false;
+    DialogDriver question(DialogDriver::named(runningQuestion), [&](QDialog *dialog, int index) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        asked.append(box->text());
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        windowModal = box->windowModality() == Qt::WindowModal;
+        if (index == 0) {
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QStringLiteral("退出"))
+                button->click();
+        }
+    });
+    m_server.addPage("/offer.html",
+                     clickLink("<a id='a' href='" + m_slow.url().toEncoded() + "'>b</a>"));
+    setHomePage(m_server.url(QStringLiteral("/offer.html")).toString());
+    Windows &windows = Windows::instance();
+    windows.Form1.show();
+    auto *pane = windows.Form1.get()->findChild<BrowserPane *>(QStringLiteral("Web1"));
+    QVERIFY(pane);
+    pane->GoHome();
+    QTRY_VERIFY_WITH_TIMEOUT(statusOf(*pane).contains(QLatin1Char('%')), 30000);
+
+    windows.Form1.get()->close();
+    QCOMPARE(asked, QStringList{QStringLiteral("有 1 个下载正在进行。仍要退出吗？")});
+    QCOMPARE(defaultButton, QStringLiteral("取消"));
+    QVERIFY(windowModal);
+    processDeletes();
+    QVERIFY(windows.Form1.isLoaded());
+    QVERIFY(windows.Form1.get()->isVisible());
+    QVERIFY(downloadRow(*pane)->findChild<QPushButton *>(QStringLiteral("cancel"))->isVisible());
+    QCOMPARE(filesIn(downloads()).size(), 1);
+
+    windows.Form1.get()->close();
+    QCOMPARE(asked.size(), 2);
+    processDeletes();
+    QVERIFY(!windows.Form1.isLoaded());
+    QTRY_COMPARE_WITH_TIMEOUT(filesIn(downloads()), QStringList(), 5000);
+    QTest::qWait(500);
+    QCOMPARE(filesIn(downloads()), QStringList());
+
+    // With nothing on its way, the window closes unasked.
+    windows.Form1.show();
+    windows.Form1.get()->close();
+    processDeletes();
+    QVERIFY(!windows.Form1.isLoaded());
+    QCOMPARE(asked.size(), 2);
+}
+
+// A download from a pop-up goes on in the strip of the window that opened
+// the pop-up once the pop-up is closed, to its end.
+void TestDownloads::popupsDownloadGoesOnInTheOpener()
+{
+    SlowServer::Body body;
+    body.size = 24 * mebibyte;
+    body.intervalMs = 100;
+    body.name = "from-popup.bin";
+    m_slow.setBody(body);
+    m_server.addPage("/popup.html",
+                     clickLink("<a id='a' href='" + m_slow.url().toEncoded() + "'>b</a>"));
+    DialogDriver driver(savePrompt, [](QDialog *dialog, int) { save(dialog); });
+    ShownPane pane;
+    offer(pane,
+          "<html><head><title>portal</title></head><body style='margin:0'><a href='/popup.html'"
+          " target='_blank' style='position:fixed; left:0; top:0; width:100%; height:100%;"
+          " display:block'>r</a></body></html>");
+    QVERIFY(clickAt(viewOf(pane.pane()), QPoint(100, 100)));
+    QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), 1, 10000);
+    QWidget *popup = popupWindows().constFirst();
+    QTRY_VERIFY_WITH_TIMEOUT(statusOf(*popup).contains(QLatin1Char('%')), 10000);
+    QVERIFY(!downloadRow(pane.pane()));
+
+    popup->close();
+    QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), 0, 5000);
+    QWidget *row = downloadRow(pane.pane());
+    QVERIFY2(row, "the download has no row left");
+    QVERIFY(buttonInView(row, QStringLiteral("cancel")));
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("name"))->text(),
+             QStringLiteral("from-popup.bin"));
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(pane.pane()), QStringLiteral("完成"), 20000);
+    QCOMPARE(QFileInfo(QDir(downloads()).filePath(QStringLiteral("from-popup.bin"))).size(),
+             24 * mebibyte);
+    QCOMPARE(driver.seen(), 1);
+}
+
+// The engine takes ten downloads a second from a page and drops the others
+// without a word: of 30 started by one click, ten are offered, and the page
+// says once that it tried to download more.
+void TestDownloads::manyAtOnceAreToldOnce()
+{
+    for (int i = 0; i < 60; ++i)
+        m_server.addPage("/m" + QByteArray::number(i), "a,b\n", "text/csv",
+                         "Content-Disposition: attachment; filename=\"m" + QByteArray::number(i)
+                             + ".csv\"\r\n");
+    DialogDriver driver(savePrompt, [](QDialog *dialog, int) { save(dialog); });
+    ShownPane pane;
+    offer(pane,
+          "<html><head><title>many</title></head><body><button id='all'>all</button><script>"
+          "function all(first) { for (let i = first; i < first + 30; i++) {"
+          " const a = document.createElement('a'); a.href = '/m' + i; a.download = '';"
+          " document.body.appendChild(a); a.click(); } }"
+          "setTimeout(() => all(0), 50);</script></body></html>");
+    const auto notice = [&pane] {
+        return pane.pane().findChild<QLabel *>(QStringLiteral("downloadNotice"));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(filesIn(downloads()).size(), 10, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(notice() && notice()->isVisible(), 5000);
+    QCOMPARE(notice()->text(),
+             QStringLiteral("此网页试图一次下载多个文件：每秒最多接受 10 个，其余的未下载。"));
+    QTest::qWait(1500);
+    QCOMPARE(filesIn(downloads()).size(), 10);
+    QCOMPARE(driver.seen(), 10);
+
+    // Once for the page: a second burst is cut too, without a second word.
+    notice()->hide();
+    viewOf(pane.pane())->page()->runJavaScript(QStringLiteral("all(30)"));
+    QTRY_COMPARE_WITH_TIMEOUT(filesIn(downloads()).size(), 20, 20000);
+    QTest::qWait(1500);
+    QCOMPARE(filesIn(downloads()).size(), 20);
+    QVERIFY(!notice()->isVisible());
 }
 
 QUORVIL_TEST_MAIN(TestDownloads)
