@@ -6,11 +6,26 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QVariant>
 
 class QWidget;
+
+// Waits until expr holds, at most timeoutMs, and fails with message the
+// moment that time is up (QTRY_* would wait as long again before failing).
+#define INTRANET_TRY(expr, message, timeoutMs)                                                     \
+    do {                                                                                           \
+        if (!QTest::qWaitFor([&]() -> bool { return (expr); }, (timeoutMs))) {                     \
+            QTest::qFail(qPrintable(QStringLiteral("'%1' still false after %2 ms. %3")             \
+                                        .arg(QStringLiteral(#expr))                                \
+                                        .arg(timeoutMs)                                            \
+                                        .arg(QString::fromUtf8(message))),                         \
+                         __FILE__, __LINE__);                                                      \
+            return;                                                                                \
+        }                                                                                          \
+    } while (false)
 
 // The intranet that tests/intranet/intranet.sh brought up, as its
 // intranet.env describes it: ports, names, passwords and logs.

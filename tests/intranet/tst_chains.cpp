@@ -75,8 +75,10 @@ void TestChains::opensTheCompanysServers()
     // A query of this row's own: the stage's other tests use the same Apache.
     const QString query = QStringLiteral("/?chain=") + QString::fromLatin1(port).toLower();
     w.goHome(m_intranet.url(port.constData(), query).toString());
-    QTRY_VERIFY2_WITH_TIMEOUT(titleOf(*w.pane) == (opens ? homeTitle : warningTitle),
-                              qPrintable(titleOf(*w.pane)), engineTimeout);
+    // The page or the warning, whichever comes, then which it is.
+    INTRANET_TRY(titleOf(*w.pane) == homeTitle || titleOf(*w.pane) == warningTitle,
+                 qPrintable(titleOf(*w.pane)), engineTimeout);
+    QCOMPARE(titleOf(*w.pane), opens ? homeTitle : warningTitle);
     QVERIFY(!QApplication::activeModalWidget());
     const QByteArray served = Intranet::logFrom(log, logStart);
     QCOMPARE(served.contains("\"GET " + query.toLatin1() + " HTTP/1.1\" 200"), opens);

@@ -94,8 +94,11 @@ void TestPasswords::signsIn()
     const QString path = scheme == "BASIC" ? QStringLiteral("/basic/") : QStringLiteral("/digest/");
     w.goHome(m_intranet.url(port.constData(), path, host).toString());
     const QString title = signedIn ? QStringLiteral("signed in as ") + user : refusedTitle;
-    QTRY_VERIFY2_WITH_TIMEOUT(titleOf(*w.pane) == title, qPrintable(titleOf(*w.pane)),
-                              engineTimeout);
+    // Signed in or refused, whichever comes, then which it is.
+    INTRANET_TRY(titleOf(*w.pane).startsWith(QStringLiteral("signed in as "))
+                     || titleOf(*w.pane) == refusedTitle,
+                 qPrintable(titleOf(*w.pane)), engineTimeout);
+    QCOMPARE(titleOf(*w.pane), title);
     QTest::qWait(300);
     QCOMPARE(driver.shown.size(), asked);
     const QString realm = env("REALM");

@@ -75,10 +75,10 @@ void TestProxy::signsInToTheProxy()
         SignInAnswers driver({wrong, wrong, wrong, wrong});
         PaneWindow w;
         w.goHome(plain);
-        QTRY_VERIFY_WITH_TIMEOUT(driver.shown.size() == 3, engineTimeout);
+        INTRANET_TRY(driver.shown.size() == 3, "", engineTimeout);
         // squid's own page, in the language the browser asks for.
-        QTRY_VERIFY_WITH_TIMEOUT(!titleOf(*w.pane).isEmpty() && !titleOf(*w.pane).contains(host),
-                                 engineTimeout);
+        INTRANET_TRY(!titleOf(*w.pane).isEmpty() && !titleOf(*w.pane).contains(host),
+                     qPrintable(titleOf(*w.pane)), engineTimeout);
         QTest::qWait(500);
         QCOMPARE(driver.shown.size(), 3);
         QVERIFY2(titleOf(*w.pane) != homeTitle, qPrintable(titleOf(*w.pane)));
@@ -93,28 +93,26 @@ void TestProxy::signsInToTheProxy()
     SignInAnswers driver({{user, password}});
     PaneWindow w;
     w.goHome(plain);
-    QTRY_VERIFY2_WITH_TIMEOUT(titleOf(*w.pane) == homeTitle, qPrintable(titleOf(*w.pane)),
-                              engineTimeout);
+    INTRANET_TRY(titleOf(*w.pane) == homeTitle, qPrintable(titleOf(*w.pane)), engineTimeout);
     QCOMPARE(driver.shown.size(), 1);
     QCOMPARE(driver.shown[0].message, proxyMessage);
     QCOMPARE(driver.shown[0].realm, proxyRealm);
 
     w.goHome(secure);
-    QTRY_VERIFY2_WITH_TIMEOUT(titleOf(*w.pane) == homeTitle
-                                  && viewOf(*w.pane)->url().scheme() == "https",
-                              qPrintable(titleOf(*w.pane)), engineTimeout);
+    INTRANET_TRY(titleOf(*w.pane) == homeTitle && viewOf(*w.pane)->url().scheme() == "https",
+                 qPrintable(titleOf(*w.pane)), engineTimeout);
     QCOMPARE(driver.shown.size(), 1);
 
     // squid writes its log line when a request ends; a tunnel ends when the
     // engine closes it, so the CONNECT is looked for in what squid saw.
     const QByteArray plainLine = "GET " + plain.toUtf8() + ' ' + user.toUtf8() + ' ';
-    QTRY_VERIFY2_WITH_TIMEOUT(Intranet::logFrom(squidLog, logStart).contains(plainLine),
-                              Intranet::logFrom(squidLog, logStart).constData(), 10000);
+    INTRANET_TRY(Intranet::logFrom(squidLog, logStart).contains(plainLine),
+                 Intranet::logFrom(squidLog, logStart).constData(), 10000);
     unloadAllWindows();
     const QByteArray tunnel = "CONNECT " + host.toUtf8() + ':'
         + m_intranet.value("INTRANET_FULL_PORT").toUtf8() + ' ' + user.toUtf8() + ' ';
-    QTRY_VERIFY2_WITH_TIMEOUT(Intranet::logFrom(squidLog, logStart).contains(tunnel),
-                              Intranet::logFrom(squidLog, logStart).constData(), 15000);
+    INTRANET_TRY(Intranet::logFrom(squidLog, logStart).contains(tunnel),
+                 Intranet::logFrom(squidLog, logStart).constData(), 15000);
 }
 
 QUORVIL_TEST_MAIN(TestProxy)

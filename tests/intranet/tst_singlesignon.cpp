@@ -86,8 +86,11 @@ void TestSingleSignOn::signsOnOnlyWhereAllowed()
     SignInAnswers answers({});
     PaneWindow w;
     w.goHome(m_intranet.url("INTRANET_HTTP_PORT", QString::fromLatin1(path), host).toString());
-    QTRY_VERIFY2_WITH_TIMEOUT(titleOf(*w.pane) == title, qPrintable(titleOf(*w.pane)),
-                              engineTimeout);
+    // Signed on or refused, whichever comes, then which it is.
+    INTRANET_TRY(titleOf(*w.pane).startsWith(QStringLiteral("signed in as "))
+                     || titleOf(*w.pane) == QStringLiteral("Kerberos 未登录"),
+                 qPrintable(titleOf(*w.pane)), engineTimeout);
+    QCOMPARE(titleOf(*w.pane), title);
     QTest::qWait(300);
     QCOMPARE(answers.shown.size(), 0);
     QVERIFY(!QApplication::activeModalWidget());

@@ -169,9 +169,8 @@ void TestWiki::logsInWithItsForm()
     const QString user =
         QStringLiteral("window.mw && mw.config.get('wgCanonicalSpecialPageName') !== 'Userlogin' ? "
                        "String(mw.config.get('wgUserName')) : ''");
-    QTRY_VERIFY2_WITH_TIMEOUT(evaluate(*w.pane, user).toString()
-                                  == m_intranet.value("INTRANET_WIKI_USER"),
-                              qPrintable(titleOf(*w.pane)), engineTimeout);
+    INTRANET_TRY(evaluate(*w.pane, user).toString() == m_intranet.value("INTRANET_WIKI_USER"),
+                 qPrintable(titleOf(*w.pane)), engineTimeout);
 }
 
 // An edit in Chinese is saved as typed: the wiki's API reads it back.
@@ -190,12 +189,11 @@ void TestWiki::editsAPageInChinese()
                           .arg(text))
                  .toString(),
              QStringLiteral("sent"));
-    QTRY_VERIFY2_WITH_TIMEOUT(
-        evaluate(*w.pane,
-                 QStringLiteral("window.mw && mw.config.get('wgAction') === 'view' && "
-                                "mw.config.get('wgCurRevisionId') > 0"))
-            .toBool(),
-        qPrintable(titleOf(*w.pane)), engineTimeout);
+    INTRANET_TRY(evaluate(*w.pane,
+                          QStringLiteral("window.mw && mw.config.get('wgAction') === 'view' && "
+                                         "mw.config.get('wgCurRevisionId') > 0"))
+                     .toBool(),
+                 qPrintable(titleOf(*w.pane)), engineTimeout);
 
     const QJsonObject answer =
         api(QStringLiteral(
@@ -245,11 +243,12 @@ void TestWiki::uploadsAFile()
     QWidget *surface = viewOf(*w.pane)->focusProxy();
     QVERIFY(surface);
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
-    QTRY_VERIFY_WITH_TIMEOUT(files.seen() == 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(
+    INTRANET_TRY(files.seen() == 1, "", 10000);
+    INTRANET_TRY(
         evaluate(*w.pane, QStringLiteral("document.getElementById('wpUploadFile').files.length"))
-            .toInt(),
-        1, 10000);
+                .toInt()
+            == 1,
+        "", 10000);
     QCOMPARE(
         evaluate(*w.pane, QStringLiteral("document.getElementById('wpUploadFile').files[0].name"))
             .toString(),
@@ -264,7 +263,7 @@ void TestWiki::uploadsAFile()
                      .arg(uploadName()))
             .toString(),
         QStringLiteral("sent"));
-    QTRY_VERIFY2_WITH_TIMEOUT(
+    INTRANET_TRY(
         evaluate(*w.pane, QStringLiteral("window.mw && mw.config.get('wgCanonicalNamespace')"))
                 .toString()
             == QLatin1String("File"),
@@ -337,9 +336,9 @@ void TestWiki::downloadsTheFileBack()
                           .arg(downloadLink ? "true" : "false"))
                  .toString(),
              QStringLiteral("clicked"));
-    QTRY_VERIFY_WITH_TIMEOUT(save.seen() == 1, 10000);
+    INTRANET_TRY(save.seen() == 1, "", 10000);
     // Done, or failed with the reason.
-    QTRY_VERIFY2_WITH_TIMEOUT(
+    INTRANET_TRY(
         statusOf(*w.pane) == QStringLiteral("完成")
             || statusOf(*w.pane).startsWith(QStringLiteral("下载失败"))
             || statusOf(*w.pane) == QStringLiteral("已取消"),
