@@ -83,9 +83,12 @@ SignInAnswers::SignInAnswers(QList<QStringList> answers)
     : m_answers(std::move(answers))
 {
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog->objectName() != QLatin1String("SignInDialog")
-            || dialog->property("answered").toBool())
+        // The dialog blocks only the pane that asked: it is no application's
+        // modal widget, so it is found among the shown dialogs.
+        const QList<QDialog *> open =
+            openDialogs(DialogDriver::named(QStringLiteral("SignInDialog")));
+        QDialog *dialog = open.isEmpty() ? nullptr : open.first();
+        if (!dialog || dialog->property("answered").toBool())
             return;
         dialog->setProperty("answered", true);
         SignInShown seen;

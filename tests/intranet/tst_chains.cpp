@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "windowreset.h"
 
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,7 +80,7 @@ void TestChains::opensTheCompanysServers()
     INTRANET_TRY(titleOf(*w.pane) == homeTitle || titleOf(*w.pane) == warningTitle,
                  qPrintable(titleOf(*w.pane)), engineTimeout);
     QCOMPARE(titleOf(*w.pane), opens ? homeTitle : warningTitle);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(openDialogs([](QDialog *) { return true; }).isEmpty());
     const QByteArray served = Intranet::logFrom(log, logStart);
     QCOMPARE(served.contains("\"GET " + query.toLatin1() + " HTTP/1.1\" 200"), opens);
     if (issuerFetched)

@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "windowreset.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -93,7 +94,7 @@ void TestSingleSignOn::signsOnOnlyWhereAllowed()
     QCOMPARE(titleOf(*w.pane), title);
     QTest::qWait(300);
     QCOMPARE(answers.shown.size(), 0);
-    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(openDialogs([](QDialog *) { return true; }).isEmpty());
     QByteArrayList lines;
     for (const QByteArray &line : Intranet::logFrom(log, logStart).split('\n')) {
         if (line.contains(" /kerberos/?case="))
