@@ -70,6 +70,7 @@ void TestProxy::signsInToTheProxy()
     const QString proxyRealm =
         QStringLiteral("服务器提示：") + m_intranet.value("INTRANET_PROXY_REALM");
 
+    const qint64 wrongStart = Intranet::logSize(squidLog);
     {
         const QStringList wrong{user, QStringLiteral("wrong-password")};
         SignInAnswers driver({wrong, wrong, wrong, wrong});
@@ -87,6 +88,18 @@ void TestProxy::signsInToTheProxy()
             QCOMPARE(driver.shown[i].realm, proxyRealm);
             QCOMPARE(driver.shown[i].retry, i > 0);
         }
+        // squid refused each of the three with the name given, and let none
+        // through.
+        const QByteArray refused = "TCP_DENIED/407 ";
+        const QByteArrayList lines = Intranet::logFrom(squidLog, wrongStart).split('\n');
+        int refusedWithName = 0;
+        for (const QByteArray &line : lines) {
+            QVERIFY2(!line.contains(" TCP_MISS/"), line.constData());
+            if (line.contains(refused)
+                && line.contains(" GET " + plain.toUtf8() + ' ' + user.toUtf8() + ' '))
+                ++refusedWithName;
+        }
+        QCOMPARE(refusedWithName, 3);
     }
 
     const qint64 logStart = Intranet::logSize(squidLog);
