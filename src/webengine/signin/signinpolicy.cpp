@@ -1,12 +1,15 @@
 #include "signinpolicy.h"
 
+#include "pages/pagetemplate.h"
 #include "signindialog.h"
 #include "webengine/rules/browserpage.h"
 #include "webengine/rules/dialogpolicy.h"
+#include "webengine/rules/navigationpolicy.h"
 #include "webengine/trust/clientcertificatedialog.h"
 
 #include <QAuthenticator>
 #include <QWebEngineClientCertificateSelection>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
 
 namespace {
@@ -26,14 +29,45 @@ SignInPolicy::SignInPolicy(BrowserPage *page)
     connect(page, &QWebEnginePage::proxyAuthenticationRequired, this, &SignInPolicy::signIn);
     connect(page, &QWebEnginePage::selectClientCertificate, this, &SignInPolicy::chooseCertificate);
     connect(page, &QWebEnginePage::loadStarted, this, [this] { m_answered.clear(); });
-    // Only the program's own navigations are typed: Home, never a page.
+    // Only the program's own navigations are typed: Home, never a page. The
+    // engine's error page runs no script of the site's, so its "重新加载"
+    // button, which asks for the failed address again, is the user's, as F5 is.
     connect(page, &QWebEnginePage::navigationRequested, this,
             [this](const QWebEngineNavigationRequest &request) {
-                if (request.isMainFrame()
-                    && request.navigationType() == QWebEngineNavigationRequest::TypedNavigation)
+                if (!request.isMainFrame())
+                    return;
+                const auto type = request.navigationType();
+                const bool typed = type == QWebEngineNavigationRequest::TypedNavigation;
+                const bool reloadButton = !m_errorPage.isEmpty() && request.url() == m_errorPage
+                    && (type == QWebEngineNavigationRequest::LinkClickedNavigation
+                        || type == QWebEngineNavigationRequest::ReloadNavigation);
+                if (typed || reloadButton)
                     m_refused.clear();
             });
     connect(page, &BrowserPage::reloadedByUser, this, [this] { m_refused.clear(); });
+    connect(page, &QWebEnginePage::loadingChanged, this, &SignInPolicy::loadingChanged);
+}
+
+void SignInPolicy::loadingChanged(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_proxyRefused.reset();
+        return;
+    }
+    const bool failed = info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+    m_errorPage = failed && info.isErrorPage() ? info.url() : QUrl();
+    // The engine's page for a proxy's refusal blames the website; the proxy
+    // refused, and only its administrator can help.
+    if (failed && m_proxyRefused && m_proxyRefused->url == info.url()) {
+        const QString html =
+            PageTemplate::fromResource(QStringLiteral(":/webengine/proxyrefused.html"),
+                                       {{QStringLiteral("proxy"), m_proxyRefused->proxy},
+                                        {QStringLiteral("address"), info.url().toDisplayString()}});
+        m_proxyRefused.reset();
+        m_errorPage.clear();
+        m_page->navigation()->expectProgramNavigation(QUrl(QStringLiteral("data:")));
+        m_page->setHtml(html);
+    }
 }
 
 // The engine waits for the answer. A null authenticator tells it to stop
@@ -64,6 +98,8 @@ void SignInPolicy::signIn(const QUrl &url, QAuthenticator *authenticator, const 
     const int refusals = refused ? answered->refusals + 1 : 0;
     if (refusals >= maxTries) {
         m_refused.insert(site);
+        if (proxy)
+            m_proxyRefused = ProxyRefusal{url, proxyHost};
         *authenticator = QAuthenticator();
         return;
     }

@@ -20,6 +20,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNavigationRequest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -284,6 +287,11 @@ private slots:
     void cannotKeepTheUserInTheDialog();
     void homeAndTabsWorkDuringSignIn();
     void remembersForTheProfile();
+    // Before the proxy is signed in to: the engine keeps its password.
+    void reloadOffersTheProxyDialogAgain_data();
+    void reloadOffersTheProxyDialogAgain();
+    void proxyRefusalSendsToTheAdministrator_data();
+    void proxyRefusalSendsToTheAdministrator();
     void signsInToTheProxy();
     void singleSignOnOnlyForItsHosts();
     void asksInChinese_data();
@@ -307,8 +315,9 @@ void TestSignIn::initTestCase()
     // the environment's, which 127.0.0.1 bypasses; the administrator lets
     // the engine sign on to 127.0.0.1 and to the hosts of the domain
     // localhost, not to localhost.
-    qputenv("http_proxy",
-            QByteArray("http://127.0.0.1:" + QByteArray::number(m_proxy.serverPort())));
+    const QByteArray proxy = "http://127.0.0.1:" + QByteArray::number(m_proxy.serverPort());
+    qputenv("http_proxy", proxy);
+    qputenv("https_proxy", proxy);
     qunsetenv("no_proxy");
     qunsetenv("NO_PROXY");
     // No Kerberos ticket and no configuration of the machine's.
@@ -604,6 +613,96 @@ void TestSignIn::signsInToTheProxy()
     // The proxy is not asked for the sites that bypass it.
     for (const SignInServer::Request &request : requests)
         QVERIFY2(!request.line.contains("127.0.0.1"), request.line.constData());
+}
+
+// A JavaScript expression's value in the pane's page, or an invalid one.
+QVariant evaluate(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        return {};
+    return result;
+}
+
+void TestSignIn::reloadOffersTheProxyDialogAgain_data()
+{
+    QTest::addColumn<bool>("button"); // the error page's button, or F5
+    QTest::newRow("重新加载") << true;
+    QTest::newRow("F5") << false;
+}
+
+// A proxy sign-in cancelled on an HTTPS page leaves the engine's error page,
+// whose "重新加载" offers the dialog again, as F5 does.
+void TestSignIn::reloadOffersTheProxyDialogAgain()
+{
+    QFETCH(bool, button);
+    PaneWindow w;
+    SignInDriver driver(&w.window, {{}, {}});
+    w.goHome(QStringLiteral("https://secure.corp.example/start"));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.shown.size(), 1, engineTimeout);
+    QWebEnginePage *page = pageOf(*w.pane);
+    QVariantList at;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (at = evaluate(page,
+                       QStringLiteral("(() => {"
+                                      "  const b = document.getElementById('reload-button');"
+                                      "  if (!b || !b.offsetWidth) return null;"
+                                      "  const r = b.getBoundingClientRect();"
+                                      "  return [r.x + r.width / 2, r.y + r.height / 2];"
+                                      "})()"))
+                  .toList())
+                .size()
+            == 2,
+        engineTimeout);
+    QTest::qWait(300);
+    QCOMPARE(driver.shown.size(), 1);
+    QWidget *surface = viewOf(*w.pane)->focusProxy();
+    if (button) {
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(at[0].toInt(), at[1].toInt()));
+    } else {
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        surface->setFocus();
+        QTest::keyClick(surface, Qt::Key_F5);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(driver.shown.size(), 2, engineTimeout);
+    QCOMPARE(driver.shown[1].message,
+             QStringLiteral("代理服务器 127.0.0.1 要求提供用户名和密码。"));
+}
+
+void TestSignIn::proxyRefusalSendsToTheAdministrator_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("http") << QStringLiteral("http://refusing.corp.example/page");
+    QTest::newRow("https") << QStringLiteral("https://refusing.corp.example/page");
+}
+
+// A proxy that refused the password three times: the page says that the
+// proxy refused it and that the administrator can help, not the engine's
+// "HTTP ERROR 407" that sends the user to the website's owner.
+void TestSignIn::proxyRefusalSendsToTheAdministrator()
+{
+    QFETCH(QString, address);
+    PaneWindow w;
+    const QStringList wrong{"proxy-user", "wrong"};
+    SignInDriver driver(&w.window, {wrong, wrong, wrong, wrong});
+    w.goHome(address);
+    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("代理服务器拒绝了登录"),
+                              engineTimeout);
+    QCOMPARE(driver.shown.size(), 3);
+    QWebEnginePage *page = pageOf(*w.pane);
+    QCOMPARE(evaluate(page, QStringLiteral("document.getElementById('proxy').textContent")),
+             QStringLiteral("127.0.0.1"));
+    QCOMPARE(evaluate(page, QStringLiteral("document.getElementById('address').textContent")),
+             address);
+    QVERIFY(evaluate(page, QStringLiteral("document.body.innerText"))
+                .toString()
+                .contains(QStringLiteral("请向您的系统管理员询问")));
 }
 
 // The engine signs on with the desktop's credentials only to the hosts the
