@@ -2,7 +2,7 @@
 """Start-up, memory and launch-to-page of the browser, side by side with bare
 Qt programs that do the same work, under Xvfb.
 
-Usage: bench/bench.py [--quick] [--runs N] [--no-build] [--browser PATH]
+Usage: bench/bench.py [--quick] [--runs N] [--page-rounds N] [--no-build] [--no-growth] [--browser PATH]
 Run through bench/run.sh, which installs what it needs first.
 """
 
@@ -25,6 +25,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import closewindow  # noqa: E402  (the close box's message, shared with the tests)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pagebench  # noqa: E402  (the pages that draw, and their frames counted on the screen)
 BUILD = os.path.join(ROOT, "build-bench")
 BASE_BUILD = os.path.join(BUILD, "baselines")
 BROWSER = os.path.join(BUILD, "src", "quorvil")
@@ -32,10 +34,17 @@ SAME_TEXTS = os.path.join(BASE_BUILD, "same_texts")
 BARE_TABS = os.path.join(BASE_BUILD, "bare_tabs")
 BARE_WEBVIEW = os.path.join(BASE_BUILD, "bare_webview")
 XMAPWAIT = os.path.join(BASE_BUILD, "xmapwait")
+XFRAMES = os.path.join(BASE_BUILD, "xframes")
+MEDIA = os.path.join(BUILD, "media")
 # Without a graphics device (Xvfb has none) the browser draws in software;
 # this has it draw through OpenGL (Mesa's llvmpipe here), as it does on a
 # machine with a device. The bare view always draws through OpenGL.
 OPENGL = {"QT_QUICK_BACKEND": "rhi"}
+# The bare view drawing in software, as the browser does without a graphics
+# device: no OpenGL loaded at all. The baseline of launch-to-page and of
+# memory with the page; the bare view through OpenGL (Mesa's llvmpipe under
+# Xvfb) stays as context.
+SOFTWARE = {"QT_QUICK_BACKEND": "software", "QT_XCB_GL_INTEGRATION": "none"}
 DOC = os.path.join(ROOT, "docs", "benchmarks.md")
 
 SCREEN = "1920x1080x24"
@@ -612,7 +621,7 @@ def run_growth(display, home_url, log, marks):
             prog.stop()
 
 
-def run_links(argv, display, log, site_url, marks, click=None):
+def run_links(argv, display, log, site_url, marks, click=None, extra_env=None):
     """Memory as a program follows links through the little site: the
     browser's home page is the site's first page and Home is clicked once at
     the window's map (the bare view gets the page at start), and from there
@@ -621,7 +630,7 @@ def run_links(argv, display, log, site_url, marks, click=None):
     base = log.count()
     log.hold_at([base + n for n in marks], base + marks[-1])
     try:
-        with Run(display, site_url) as run:
+        with Run(display, site_url, extra_env) as run:
             prog = Program(argv, run.env, click=click)
             try:
                 readings = {}
@@ -654,6 +663,57 @@ def run_about(display, home_url, paths):
             return {"paths": paths, "before": before, "after": after}
         finally:
             prog.stop()
+
+
+PAGE_TESTS = ("dashboard", "idle spinner", "heavy table", "video VP9", "video H.264", "scrolling", "wheel",
+              "scroll-bar drag", "wheel, busy page")
+
+
+def page_programs(others):
+    """The programs of the pages that draw: (name, family, argv of a URL,
+    environment, whether Home is clicked at the map)."""
+    progs = [("ours", "ours", lambda url: [BROWSER], None, True),
+             ("bare view, software", "bare", lambda url: [BARE_WEBVIEW, url], SOFTWARE, False),
+             ("bare view, OpenGL", "bare", lambda url: [BARE_WEBVIEW, url], None, False)]
+    if "falkon" in others:
+        progs.append(("falkon", "falkon",
+                      lambda url: ["falkon", "--private-browsing", "--no-remote", "--no-extensions", url],
+                      None, False))
+    if "surf" in others:
+        progs.append(("surf", "surf", lambda url: ["surf", url], None, False))
+    return progs
+
+
+def run_pages(display, others, rounds, pages):
+    """Each page in a fresh launch of each program, the programs alternating
+    within each round; pages[test][program] gathers the figures of each run."""
+    media = pagebench.make_media(MEDIA)
+    srv = pagebench.PageServer(MEDIA)
+    tests = [t for t in PAGE_TESTS if not t.startswith("video")
+             or ("v.webm" if "VP9" in t else "v.mp4") in media]
+    try:
+        for i in range(rounds):
+            print(f"pages that draw: round {i + 1} of {rounds} ...", flush=True)
+            for test in tests:
+                for name, family, argv, env, click in page_programs(others):
+                    url = srv.url(pagebench.PAGE_OF[test])
+                    srv.reset()
+                    with Run(display, url, env) as run:
+                        try:
+                            prog = Program(argv(url), run.env, click=HOUSE if click else None)
+                        except RuntimeError as e:
+                            print(f"  {test}, {name}: {e}", flush=True)
+                            continue
+                        try:
+                            fig = pagebench.measure(test, family, prog, run.env, srv, XFRAMES, process_tree)
+                        except (RuntimeError, subprocess.SubprocessError) as e:
+                            print(f"  {test}, {name}: {e}", flush=True)
+                            continue
+                        finally:
+                            prog.stop()
+                    pages.setdefault(test, {}).setdefault(name, []).append(fig)
+    finally:
+        srv.close()
 
 
 # --- set-up ------------------------------------------------------------------
@@ -726,7 +786,15 @@ def is_memory(figure):
     return "memory" in figure or "PSS" in figure
 
 
+# the pages' figures that are not milliseconds: (unit, decimals)
+UNITS = {"screen fps": (" fps", 1), "cpu": (" %", 0), "cpu per frame": (" %", 2), "sharpness": ("", 2),
+         "blank frames": ("", 2), "dropped frames": ("", 0), "frames played": ("", 0)}
+
+
 def fmt(figure, value):
+    if figure in UNITS:
+        unit, places = UNITS[figure]
+        return f"{value:.{places}f}{unit}"
     if is_memory(figure):
         return f"{value / 1024:.1f} MiB"
     return f"{value:.0f} ms"
@@ -770,6 +838,22 @@ class Table:
             return f"≤ {target:.2f}", "yes"
         self.misses.append(label)
         return f"≤ {target:.2f}", f"**NO** (by {(r / target - 1) * 100:.1f} %)"
+
+    def ratio_up(self, label, figure, ours, other, target):
+        """A figure where more is better: met when ours is at least target
+        times the other's."""
+        if not ours or not other:
+            self.rows.append(f"| {label} | {spread(figure, ours)} | {spread(figure, other)} | – | "
+                             f"≥ {target:.2f} | skipped |")
+            return
+        r = statistics.median(ours) / max(statistics.median(other), 1e-9)
+        if r >= target:
+            verdict = "yes"
+        else:
+            self.misses.append(label)
+            verdict = f"**NO** (by {(1 - r / target) * 100:.1f} %)"
+        self.rows.append(f"| {label} | {spread(figure, ours)} | {spread(figure, other)} | {r:.2f} | "
+                         f"≥ {target:.2f} | {verdict} |")
 
     def ratio(self, label, figure, ours, other, target, chart=None, peer=None):
         if not ours or not other:
@@ -820,7 +904,7 @@ class Table:
         return "\n".join(self.rows)
 
 
-def table(s, growth, links, about):
+def table(s, growth, links, about, pages=None):
     t = Table()
     o, same, tabs, view = s["ours"], s["same texts"], s["ten tabs"], s["bare view"]
     t.ratio("start-up, exec → main window mapped (vs same texts)", "start-up",
@@ -831,7 +915,7 @@ def table(s, growth, links, about):
     t.ratio("idle private dirty memory (vs same texts)", "idle private memory", o["idle private memory"],
             same["idle private memory"], None, chart="idle private")
     t.ratio("idle PSS (vs Latin-only ten tabs)", "idle memory", o["idle memory"], tabs["idle memory"], None)
-    t.ratio("launch-to-page, exec → Home at map → onload (vs bare view)", "launch-to-page",
+    t.ratio("launch-to-page, exec → Home at map → onload (vs the bare view in software)", "launch-to-page",
             o["launch-to-page"], view["launch-to-page"], 1.00, chart="launch-to-page")
     t.ratio("launch-to-page less the start-up: ours from its window's mapping, where Home is clicked, to onload "
             "(vs the bare view's exec → onload)", "launch-to-page", o["page after the window"],
@@ -843,9 +927,9 @@ def table(s, growth, links, about):
         else:
             t.rows.append(f"| launch-to-page (vs {name}) | – | – | – | "
                           f"{'≤ %.2f' % target if target else '–'} | skipped: {name} not installed |")
-    t.ratio("PSS with the page shown, 2 s after onload (vs bare view)", "memory with the page",
+    t.ratio("PSS with the page shown, 2 s after onload (vs the bare view in software)", "memory with the page",
             o["memory with the page"], view["memory with the page"], 1.05, chart="PSS with the page")
-    t.ratio("private dirty memory with the page (vs bare view)", "private memory with the page",
+    t.ratio("private dirty memory with the page (vs the bare view in software)", "private memory with the page",
             o["private memory with the page"], view["private memory with the page"], None,
             chart="private with the page")
     t.ratio(f"warm Home, click → onload, pointer resting on the house, {WARM_PAUSE} s after the last load "
@@ -861,6 +945,10 @@ def table(s, growth, links, about):
                   f"{len(o['window kept'])} runs | kept in {sum(view['window kept'])} of "
                   f"{len(view['window kept'])} runs | – | kept, no unmap | "
                   f"{'yes' if ok else '**NO** (known limit of Qt 6.4)'} |")
+    bare_gl = s["bare view, OpenGL"]
+    for figure in ("launch-to-page", "memory with the page", "private memory with the page"):
+        t.ratio(f"{figure} (context, vs the bare view through OpenGL, Mesa's llvmpipe)", figure, o[figure],
+                bare_gl[figure], None)
     gl = s["ours, OpenGL"]
     for figure, short in (("launch-to-page", "launch-to-page"), ("memory with the page", "PSS with the page"),
                           ("private memory with the page", "private with the page")):
@@ -882,8 +970,18 @@ def table(s, growth, links, about):
             t.ratio(f"{name}: {figure} (context, vs bare view)", figure, s[name][figure], view[figure], None,
                     chart=short, peer=name)
     if links:
-        t.growth("browsing, links followed", links["ours"]["marks"])
-        t.growth("bare view, the same links (context)", links["bare view"]["marks"], target=None)
+        t.growth("browsing, links followed", links["ours"]["marks"], target=None)
+        t.growth("bare view in software, the same links (context)", links["bare view"]["marks"], target=None)
+        ours_m, bare_m = links["ours"]["marks"], links["bare view"]["marks"]
+        first, last = min(ours_m), max(ours_m)
+        for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
+            g_ours = ours_m[last][key] / max(ours_m[first][key], 1)
+            g_bare = bare_m[last][key] / max(bare_m[first][key], 1)
+            label = (f"browsing: growth of {name} from load {first} to {last} (vs the bare view's own growth "
+                     f"through the same loads)")
+            r = g_ours / g_bare
+            tgt, verdict = t.verdict(label, r, 1.05)
+            t.rows.append(f"| {label} | ×{g_ours:.3f} | ×{g_bare:.3f} | {r:.3f} | {tgt} | {verdict} |")
         last = max(links["ours"]["marks"])
         for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
             t.ratio(f"browsing: {name} after {last} (vs the bare view after {last})", "memory",
@@ -893,6 +991,8 @@ def table(s, growth, links, about):
         times = growth["times"]
         t.ratio(f"warm Home, last 20 of {len(times)} clicks (vs first 20)", "warm Home", times[-20:],
                 times[:20], 1.10)
+    if pages:
+        page_goals(t, pages)
     if about:
         b, a = about["before"], about["after"]
         for key, name in (("pss", "PSS"), ("private", "private dirty memory")):
@@ -904,6 +1004,75 @@ def table(s, growth, links, about):
             t.rows.append(f"| {label} | {added / 1024:+.2f} MiB (to {fmt('memory', a[key])}) | after the first "
                           f"path {fmt('memory', b[key])} | – | < 1 MiB | {'yes' if ok else '**NO**'} |")
     return t
+
+
+# ours against Falkon on the pages that draw: (test, figure, more is better)
+PAGE_GOALS = [("scrolling", "screen fps", True), ("scrolling", "frame gap p95", False),
+              ("scrolling", "cpu per frame", False),
+              ("wheel", "screen fps", True), ("wheel", "frame gap p95", False), ("wheel", "cpu per frame", False),
+              ("scroll-bar drag", "screen fps", True), ("scroll-bar drag", "frame gap p95", False),
+              ("scroll-bar drag", "cpu per frame", False),
+              ("dashboard", "screen fps", True), ("dashboard", "cpu", False), ("idle spinner", "cpu", False),
+              ("heavy table", "first rows on screen", False), ("video VP9", "cpu", False),
+              ("video H.264", "cpu", False)]
+PAGE_WORDS = {"screen fps": "frames shown a second, counted on the screen",
+              "frame gap p95": "95th-percentile gap between frames shown",
+              "cpu per frame": "CPU per frame shown (% of one CPU)", "cpu": "CPU of the process tree",
+              "first rows on screen": "exec → first rows on the screen",
+              "blank frames": "share of frames shown more than a quarter blank",
+              "sharpness": "sharpness of the frames shown against the still page"}
+
+
+def page_goals(t, pages):
+    for test, figure, up in PAGE_GOALS:
+        runs = pages.get(test, {})
+        ours = [f[figure] for f in runs.get("ours", []) if figure in f]
+        falkon = [f[figure] for f in runs.get("falkon", []) if figure in f]
+        label = f"{test}: {PAGE_WORDS[figure]} (vs falkon)"
+        if up:
+            t.ratio_up(label, figure, ours, falkon, 1.00)
+        else:
+            t.ratio(label, figure, ours, falkon, 1.00)
+
+
+def pages_text(pages):
+    """The pages that draw, one row a page and figure, one column a program:
+    medians of the runs."""
+    if not pages:
+        return ""
+    names = []
+    for runs in pages.values():
+        for name in runs:
+            if name not in names:
+                names.append(name)
+    rows = ["| page: figure | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
+    for test in PAGE_TESTS:
+        runs = pages.get(test)
+        if not runs:
+            continue
+        figures = []
+        for figs in runs.values():
+            for f in figs:
+                figures += [k for k in f if k not in figures]
+        for figure in figures:
+            cells = []
+            for name in names:
+                values = [f[figure] for f in runs.get(name, []) if figure in f]
+                cells.append(fmt(figure, statistics.median(values)) if values else "–")
+            rows.append(f"| {test}: {PAGE_WORDS.get(figure, figure)} | " + " | ".join(cells) + " |")
+    return ("The pages that draw (medians; each page in a fresh launch, the programs alternating, Falkon and "
+            f"surf brought to the browser's {pagebench.WINDOW[0]} × {pagebench.WINDOW[1]} window):\n\n"
+            + "\n".join(rows))
+
+
+def page_samples(pages):
+    lines = []
+    for test, runs in pages.items():
+        for name, figs in runs.items():
+            for figure in figs[0]:
+                lines.append(f"- {test}, {name}, {figure}: "
+                             + ", ".join(fmt(figure, f[figure]) for f in figs if figure in f))
+    return ("\n" + "\n".join(lines)) if lines else ""
 
 
 def samples_text(s, growth, links):
@@ -1109,6 +1278,8 @@ def main():
     ap.add_argument("--no-build", action="store_true", help="use what build-bench holds")
     ap.add_argument("--build-only", action="store_true", help="build build-bench and stop")
     ap.add_argument("--no-growth", action="store_true", help="leave out the growth runs")
+    ap.add_argument("--page-rounds", type=int, default=3,
+                    help="rounds of the pages that draw (default 3; 0 leaves them out)")
     ap.add_argument("--no-doc", action="store_true", help="do not write docs/benchmarks.md and its charts")
     ap.add_argument("--browser", help="measure this browser program instead of build-bench's "
                     "(for trying a change in another tree)")
@@ -1144,7 +1315,8 @@ def main():
                "memory with the page",
                "private memory with the page", "first warm Home", "warm Home", "window kept")
     s = {name: {f: [] for f in figures}
-         for name in ("ours", "ours, OpenGL", "same texts", "ten tabs", "bare view", *others)}
+         for name in ("ours", "ours, OpenGL", "same texts", "ten tabs", "bare view", "bare view, OpenGL",
+                      *others)}
 
     def record(name, result):
         for f, v in result.items():
@@ -1155,8 +1327,10 @@ def main():
         results = [
             ("ours", run_window_only([BROWSER], display, home_url)),
             ("same texts", run_window_only([SAME_TEXTS], display, home_url)),
-            ("bare view", run_to_page([BARE_WEBVIEW, home_url], display, home_url, log)),
+            ("bare view", run_to_page([BARE_WEBVIEW, home_url], display, home_url, log,
+                                      extra_env=SOFTWARE)),
             ("ours", run_to_page([BROWSER], display, home_url, log, click=HOUSE)),
+            ("bare view, OpenGL", run_to_page([BARE_WEBVIEW, home_url], display, home_url, log)),
             ("ours, OpenGL", run_to_page([BROWSER], display, home_url, log, click=HOUSE,
                                          extra_env=OPENGL)),
             ("ten tabs", run_window_only([BARE_TABS], display, home_url)),
@@ -1170,6 +1344,8 @@ def main():
                 record(name, result)
 
     growth = links = about = None
+    pages = {}
+    page_rounds = 1 if args.quick else max(args.page_rounds, 0)
     try:
         if not args.quick and runs:
             print("warm-up round (not counted) ...", flush=True)
@@ -1182,23 +1358,27 @@ def main():
             print(f"browsing run: {marks[-1]} pages by their links ...", flush=True)
             links = {"ours": run_links([BROWSER], display, log, site_url, marks, click=HOUSE)}
             print("the bare view through the same links ...", flush=True)
-            links["bare view"] = run_links([BARE_WEBVIEW, site_url], display, log, site_url, marks)
+            links["bare view"] = run_links([BARE_WEBVIEW, site_url], display, log, site_url, marks,
+                                           extra_env=SOFTWARE)
             print(f"Home growth run: {marks[-1]} Home clicks ...", flush=True)
             growth = run_growth(display, home_url, log, marks)
             print(f"the About/prompt/panel path {paths + 1} times ...", flush=True)
             about = run_about(display, home_url, paths)
+        if page_rounds:
+            run_pages(display, others, page_rounds, pages)
     finally:
         xvfb.terminate()
         xvfb.wait()
         server.shutdown()
         load.finish()
 
-    t = table(s, growth, links, about)
+    t = table(s, growth, links, about, pages)
     finished = datetime.datetime.now(datetime.timezone.utc)
     host["load after"] = "%.1f %.1f %.1f" % os.getloadavg()
     dirty = " (with local changes)" if git("status", "--porcelain", "--untracked-files=no") else ""
     header = (f"Run of {started:%Y-%m-%d %H:%M}–{finished:%H:%M} UTC, {runs} round(s) after a warm-up "
-              f"round, programs alternating within each round; commit {git('rev-parse', '--short', 'HEAD')}"
+              f"round, programs alternating within each round, then {page_rounds} round(s) of the pages that "
+              f"draw{'' if growth else ', no growth runs'}; commit {git('rev-parse', '--short', 'HEAD')}"
               f"{dirty}.\n\n"
               f"Machine: {host['cpus']}, {host['memory']}; {host['system']}; the benchmark and every "
               f"program it starts pinned to CPUs {host['pinned']}.\n\n"
@@ -1206,7 +1386,8 @@ def main():
               f"{host['load after']} at the end.")
     charts = ("![Ratios to the baselines against their targets, with Falkon and surf](benchmarks-ratios.svg)\n\n"
               "![Memory through the growth runs](benchmarks-memory.svg)")
-    out = f"{header}\n\n{t.text()}\n\n{charts}\n\nSamples, in the order taken:\n\n{samples_text(s, growth, links)}"
+    out = (f"{header}\n\n{t.text()}\n\n{charts}\n\n{pages_text(pages)}\n\n"
+           f"Samples, in the order taken:\n\n{samples_text(s, growth, links)}{page_samples(pages)}")
     print()
     print(out)
     print()
