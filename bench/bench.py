@@ -508,6 +508,11 @@ class Run:
         os.makedirs(env["HOME"])
         env["DISPLAY"] = display
         env["QT_QPA_PLATFORM"] = "xcb"
+        # Set on this build machine, not in a desktop session: with them the
+        # browser reads every certificate file of the folder at its first
+        # Home (18 ms here against 6 ms from the one bundle).
+        for key in ("SSL_CERT_FILE", "SSL_CERT_DIR"):
+            env.pop(key, None)
         if os.geteuid() == 0:
             # the engine's sandbox cannot start as root: the rule the browser
             # and the bare view apply themselves, given to Falkon too; flags
