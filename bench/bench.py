@@ -1180,7 +1180,7 @@ class LoadWatch:
 
 # --- charts ---------------------------------------------------------------------
 
-def write_charts(t, growth, links, load, started, out_dir):
+def write_charts(t, growth, links, load, started, out_dir, pages=None):
     """The ratios against their targets and the peers', and memory through
     the growth runs, as SVG (matplotlib); the paths written."""
     import matplotlib
@@ -1256,6 +1256,38 @@ def write_charts(t, growth, links, load, started, out_dir):
         ax.set_title(f"Memory through the growth runs (target: the last reading within 5 % of the first)\n{when}",
                      fontsize=9)
         finish(fig, ax, "benchmarks-memory.svg", -0.16)
+
+    tests = [test for test in ("scrolling", "wheel", "scroll-bar drag", "wheel, busy page", "dashboard")
+             if test in (pages or {})]
+    if tests:
+        names = []
+        for test in tests:
+            names += [n for n in pages[test] if n not in names]
+        fig, axes = plt.subplots(1, 2, figsize=(10, 0.5 * len(tests) * len(names) / 2 + 2.2), sharey=True)
+        colours = {"ours": "#2e86c1", "bare view, software": "#7f8c8d", "bare view, OpenGL": "#b3b6b7",
+                   "falkon": "#7d3c98", "surf": "#d68910"}
+        height = 0.8 / len(names)
+        for ax, figure, label in ((axes[0], "screen fps", "frames shown a second, counted on the screen"),
+                                  (axes[1], "cpu per frame", "CPU per frame shown, % of one CPU")):
+            for j, name in enumerate(names):
+                ys, values = [], []
+                for i, test in enumerate(tests):
+                    runs = [f[figure] for f in pages[test].get(name, []) if figure in f
+                            and f[figure] != float("inf")]
+                    if runs:
+                        ys.append(len(tests) - 1 - i + 0.4 - (j + 0.5) * height)
+                        values.append(statistics.median(runs))
+                ax.barh(ys, values, height=height * 0.9, color=colours.get(name, "#555555"), label=name)
+            ax.set_xlabel(label, fontsize=9)
+        axes[0].set_yticks(range(len(tests)))
+        axes[0].set_yticklabels(tests[::-1], fontsize=9)
+        axes[0].set_title(f"The pages that draw (medians)\n{when}", fontsize=9, loc="left")
+        axes[0].legend(fontsize=8, loc="upper center", bbox_to_anchor=(1.1, -0.25), ncol=5, frameon=False)
+        fig.tight_layout()
+        path = os.path.join(out_dir, "benchmarks-pages.svg")
+        fig.savefig(path, metadata={"Date": None}, bbox_inches="tight")
+        plt.close(fig)
+        written.append(path)
     return written
 
 
@@ -1390,7 +1422,8 @@ def main():
               f"Load during the run: {load.summary()}; load average {host['load']} at the start and "
               f"{host['load after']} at the end.")
     charts = ("![Ratios to the baselines against their targets, with Falkon and surf](benchmarks-ratios.svg)\n\n"
-              "![Memory through the growth runs](benchmarks-memory.svg)")
+              "![Memory through the growth runs](benchmarks-memory.svg)\n\n"
+              "![The pages that draw: frames shown and CPU per frame](benchmarks-pages.svg)")
     out = (f"{header}\n\n{t.text()}\n\n{charts}\n\n{pages_text(pages)}\n\n"
            f"Samples, in the order taken:\n\n{samples_text(s, growth, links)}{page_samples(pages)}")
     print()
@@ -1399,7 +1432,8 @@ def main():
     print("MISSES TARGET: " + "; ".join(t.misses) if t.misses else "All targets met.")
     to_doc = not args.quick and not args.no_doc
     try:
-        for path in write_charts(t, growth, links, load, started, os.path.dirname(DOC) if to_doc else BUILD):
+        for path in write_charts(t, growth, links, load, started, os.path.dirname(DOC) if to_doc else BUILD,
+                                 pages):
             print(f"chart written: {os.path.relpath(path, ROOT)}")
     except ImportError:
         print("note: python3-matplotlib is not installed; no charts drawn")
