@@ -1,11 +1,14 @@
 #include "printpolicy.h"
 
 #include "pdfprinting.h"
+#include "webengine/downloads/downloadname.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -16,7 +19,12 @@ PrintPolicy::PrintPolicy(QWebEngineView *view)
 {
     connect(view->page(), &QWebEnginePage::printRequested, this,
             &PrintPolicy::handlePrintRequested);
-    connect(view->page(), &QWebEnginePage::loadStarted, this, [this] { m_backoff.reset(); });
+    connect(view->page(), &QWebEnginePage::loadStarted, this, [this] {
+        m_backoff.reset();
+        m_navigated = true;
+    });
+    connect(view->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this] { m_died = true; });
     connect(view, &QWebEngineView::printFinished, this, &PrintPolicy::handlePrintFinished);
     connect(view, &QWebEngineView::pdfPrintingFinished, this,
             [this](const QString &, bool success) { handlePrintFinished(success); });
@@ -30,7 +38,9 @@ void PrintPolicy::handlePrintRequested()
     if (m_printer || m_backoff.quiet())
         return;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_printer->setDocName(m_view->title());
+    m_printer->setDocName(documentName(m_view->title(), m_view->url()));
+    m_navigated = false;
+    m_died = false;
     m_pdf->find([this] { showDialog(); });
 }
 
@@ -55,6 +65,13 @@ void PrintPolicy::handleDialogFinished(int result)
         end();
         return;
     }
+    if (m_died || m_navigated) {
+        m_pdf->drop();
+        showProblem(
+            m_died ? QStringLiteral("打印对话框打开期间，显示此网页的进程已停止运行，因此未打印。")
+                   : QStringLiteral("打印对话框打开期间，此网页已转到其他页面，因此未打印。"));
+        return;
+    }
     if (m_pdf->found())
         m_pdf->print(m_printer.get());
     else if (m_printer->outputFormat() == QPrinter::PdfFormat
@@ -63,6 +80,21 @@ void PrintPolicy::handleDialogFinished(int result)
                            m_printer->pageRanges());
     else
         m_view->print(m_printer.get());
+}
+
+QString PrintPolicy::documentName(const QString &title, const QUrl &url)
+{
+    // A page without a title is titled by its address, which the PDF viewer
+    // shows without its scheme.
+    const QString address = url.toString();
+    const QString bare = url.toString(QUrl::RemoveScheme).mid(2);
+    QString name = title.trimmed();
+    if (name.isEmpty() || name == address || name == bare) {
+        name = QFileInfo(url.path()).completeBaseName();
+        if (name.isEmpty())
+            name = url.host();
+    }
+    return DownloadName::safe(name);
 }
 
 void PrintPolicy::handlePrintFinished(bool success)

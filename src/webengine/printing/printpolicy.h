@@ -8,6 +8,7 @@
 
 class PdfPrinting;
 class QPrinter;
+class QUrl;
 class QWebEngineView;
 
 // Prints a view's page when the page asks (window.print(), Ctrl+P, the
@@ -20,7 +21,10 @@ class QWebEngineView;
 // keep its window behind print dialogs. Printing support is set up at the
 // first request only. A print under way holds up the page's own request to
 // close its window (a print view that calls print() and then close()), so
-// that it is printed first.
+// that it is printed first. What is printed is the page that asked: a page
+// that has gone elsewhere, or whose renderer died, while the dialog asked is
+// not printed, and the user is told. A file is proposed under the page's
+// title made a safe file name.
 class PrintPolicy : public QObject
 {
     Q_OBJECT
@@ -32,6 +36,10 @@ public:
     // From the page's request until it is printed, or the print given up
     // and any problem with it read.
     bool isPrinting() const { return m_printer != nullptr; }
+
+    // The name a print to a file is proposed under: the page's title, or
+    // the name in its address when it has none, made a safe file name.
+    static QString documentName(const QString &title, const QUrl &url);
 
 signals:
     // The print under way is over.
@@ -50,4 +58,7 @@ private:
     PdfPrinting *m_pdf;
     std::unique_ptr<QPrinter> m_printer;
     CancelBackoff m_backoff;
+    // What became of the page since it asked.
+    bool m_navigated = false;
+    bool m_died = false;
 };

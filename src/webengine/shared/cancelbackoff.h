@@ -13,8 +13,9 @@ public:
         : m_free(freeCancels)
     { }
 
-    // Whether the page waits out a quiet period now.
+    // Whether the page waits out a quiet period now, and for how long yet.
     bool quiet() const { return !m_quiet.hasExpired(); }
+    qint64 remainingMs() const { return m_quiet.remainingTime(); }
 
     void cancelled()
     {

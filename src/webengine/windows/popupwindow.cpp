@@ -8,12 +8,38 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace {
 
 constexpr int cascade = 32;
 constexpr int smallest = 100;
+// The engine holds back a print asked for while the page loads (in its
+// onload) until it has loaded, and drops it when the page closes itself
+// meanwhile: a print view's print(); close() would print nothing. In such a
+// page the close waits a turn of the page's event loop, by when the print
+// has been asked for, and then waits for the print.
+const char heldPrintScript[] = R"(
+(() => {
+    let loaded = false;
+    addEventListener('load', () => setTimeout(() => { loaded = true; }, 0));
+    let held = false;
+    const print = window.print;
+    const close = window.close;
+    window.print = function () {
+        held = held || !loaded;
+        return print.apply(window, arguments);
+    };
+    window.close = function () {
+        if (!held)
+            return close.apply(window, arguments);
+        held = false;
+        setTimeout(() => close.apply(window), 0);
+    };
+})();
+)";
 
 } // namespace
 
@@ -49,20 +75,34 @@ QWidget *PopupWindow::open(QWebEngineView *opener, ViewFrame *openerFrame,
     window->setGeometry(placement(request.requestedGeometry(), openerClient,
                                   screen ? screen->availableGeometry() : QRect(), frame));
     connect(view, &QWebEngineView::titleChanged, window, &QWidget::setWindowTitle);
-    // A print view whose button prints it and closes it goes once it is printed.
-    auto *printing = view->findChild<PrintPolicy *>(QString(), Qt::FindDirectChildrenOnly);
-    connect(view->page(), &QWebEnginePage::windowCloseRequested, window, [window, printing] {
-        if (printing->isPrinting())
-            connect(printing, &PrintPolicy::ended, window, &QWidget::close,
-                    Qt::SingleShotConnection);
-        else
-            window->close();
-    });
+    QWebEngineScript held;
+    held.setName(QStringLiteral("quorvil-held-print"));
+    held.setSourceCode(QString::fromLatin1(heldPrintScript));
+    held.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    held.setWorldId(QWebEngineScript::MainWorld);
+    held.setRunsOnSubFrames(false);
+    view->page()->scripts().insert(held);
+    connect(view->page(), &QWebEnginePage::windowCloseRequested, window,
+            [window, view] { closeOncePrinted(window, view); });
     view->findChild<DownloadSaver *>(QString(), Qt::FindDirectChildrenOnly)
         ->setOpener(opener->findChild<DownloadSaver *>(QString(), Qt::FindDirectChildrenOnly));
     request.openIn(view->page());
     window->show();
     return window;
+}
+
+// A print view prints itself and closes itself: from a button, or from its
+// onload, where the engine holds the print back until the page has loaded,
+// so that the close comes first. The window goes once the print asked for
+// is done, the dialog answered and the page printed or not.
+void PopupWindow::closeOncePrinted(QWidget *window, QWebEngineView *view)
+{
+    auto *printing = view->findChild<PrintPolicy *>(QString(), Qt::FindDirectChildrenOnly);
+    if (printing->isPrinting()) {
+        connect(printing, &PrintPolicy::ended, window, &QWidget::close, Qt::SingleShotConnection);
+        return;
+    }
+    window->close();
 }
 
 int PopupWindow::openFor(QWidget *window)

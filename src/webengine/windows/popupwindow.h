@@ -43,6 +43,7 @@ public:
 
 private:
     PopupWindow(QWidget *window, QWidget *owner);
+    static void closeOncePrinted(QWidget *window, QWebEngineView *view);
     // The program window that a view in window belongs to.
     static QWidget *ownerOf(QWidget *window);
 
