@@ -4,6 +4,7 @@
 #include "writefile.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,18 @@ QVariant evaluate(const QWidget &pane, const QString &script)
     // The answer may come after the wait: it lands in what it shares.
     auto answer = std::make_shared<std::optional<QVariant>>();
     page->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, 5000))
+    if (!intranetWait([&] { return answer->has_value(); }, 5000))
         return {};
     return answer->value_or(QVariant());
+}
+
+bool intranetWait(const std::function<bool()> &holds, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!holds()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
 }

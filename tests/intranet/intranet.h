@@ -11,13 +11,21 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
+
 class QWidget;
+
+// Waits in steps of 20 ms, the events of each step handled, until holds()
+// or timeoutMs have gone by. QTest::qWaitFor hands the event loop its whole
+// remaining time at once, and with the engine's events coming all the time
+// it looked at the condition only every two seconds or so.
+bool intranetWait(const std::function<bool()> &holds, int timeoutMs);
 
 // Waits until expr holds, at most timeoutMs, and fails with message the
 // moment that time is up (QTRY_* would wait as long again before failing).
 #define INTRANET_TRY(expr, message, timeoutMs)                                                     \
     do {                                                                                           \
-        if (!QTest::qWaitFor([&]() -> bool { return (expr); }, (timeoutMs))) {                     \
+        if (!intranetWait([&]() -> bool { return (expr); }, (timeoutMs))) {                        \
             QTest::qFail(qPrintable(QStringLiteral("'%1' still false after %2 ms. %3")             \
                                         .arg(QStringLiteral(#expr))                                \
                                         .arg(timeoutMs)                                            \

@@ -133,7 +133,7 @@ QString TestWiki::openAndGetUser(PaneWindow &w, const QUrl &url)
     const QString script = QStringLiteral(
         "window.mw && mw.config.get('wgPageName') ? String(mw.config.get('wgUserName')) : ''");
     QString user;
-    if (!QTest::qWaitFor(
+    if (!intranetWait(
             [&] {
                 user = viewOf(*w.pane) && viewOf(*w.pane)->url() != QUrl()
                     ? evaluate(*w.pane, script).toString()
