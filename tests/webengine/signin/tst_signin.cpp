@@ -10,6 +10,7 @@
 #include "windowreset.h"
 #include "writefile.h"
 
+#include <QAccessible>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -189,6 +190,8 @@ struct AskedDialog
 {
     QString message;
     QString realm;
+    QString realmRead; // what the realm's label shows and reads out
+    bool insecure = false; // the warning that the password goes unencrypted
     bool retry = false;
     bool blocksOnlyThePane = false; // not modal, and the pane's view is disabled
     bool overPane = false;
@@ -229,8 +232,12 @@ private:
         dialog->setProperty("answered", true);
         AskedDialog seen;
         seen.message = dialog->findChild<QLabel *>(QStringLiteral("message"))->text();
-        if (auto *realm = dialog->findChild<QLabel *>(QStringLiteral("realm")))
+        if (auto *realm = dialog->findChild<QLabel *>(QStringLiteral("realm"))) {
             seen.realm = realm->text();
+            if (QAccessibleInterface *read = QAccessible::queryAccessibleInterface(realm))
+                seen.realmRead = read->text(QAccessible::Name);
+        }
+        seen.insecure = dialog->findChild<QLabel *>(QStringLiteral("insecure")) != nullptr;
         seen.retry = dialog->findChild<QLabel *>(QStringLiteral("retry")) != nullptr;
         auto *view = m_window->findChild<QWebEngineView *>();
         seen.blocksOnlyThePane = dialog->windowModality() == Qt::NonModal
@@ -759,8 +766,9 @@ void TestSignIn::asksInChinese_data()
         << QByteArray(99, 'r') + "\xf0\x9f\x98\x80 more" << QString(99, QLatin1Char('r')) + "…";
 }
 
-// The dialog names the site in Chinese, and shows the server's realm as
-// one line of plain text.
+// The dialog names the site in Chinese, shows the server's realm as one line
+// of plain text (markup shows as it was sent, never as formatting), and
+// warns that the password goes to an http:// site unencrypted.
 void TestSignIn::asksInChinese()
 {
     QFETCH(QByteArray, realm);
@@ -776,6 +784,8 @@ void TestSignIn::asksInChinese()
         seen.message,
         QStringLiteral("http://127.0.0.1:%1 要求提供用户名和密码。").arg(m_server.serverPort()));
     QCOMPARE(seen.realm, QStringLiteral("服务器提示：") + shown);
+    QCOMPARE(seen.realmRead, seen.realm);
+    QVERIFY(seen.insecure);
     QVERIFY(seen.blocksOnlyThePane);
     QVERIFY(seen.overPane);
     QVERIFY(seen.masked);
