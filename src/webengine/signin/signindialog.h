@@ -5,7 +5,7 @@
 class QLineEdit;
 
 // The dialog a site, or the proxy on the way to it, asks for a user name and
-// a password with (HTTP Basic or Digest). The site's realm is its own text,
+// a password with (HTTP Basic, Digest or NTLM). The site's realm is its own text,
 // shown on one line as plain text, never as markup.
 class SignInDialog : public QDialog
 {

@@ -13,7 +13,7 @@ class QWebEngineClientCertificateSelection;
 class BrowserPage;
 
 // How a page signs in: a site or a proxy that asks for a name and a password
-// (Basic, Digest) gets them from the user in a dialog over the pane's
+// (Basic, Digest, NTLM) gets them from the user in a dialog over the pane's
 // window, never empty ones the user did not give; a refused password is
 // asked again, three times in a row at most for a request, whatever realm
 // it names, then the server's own page shows. Each frame and each realm has

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageAuthenticationCode>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTcpServer>
@@ -48,8 +49,75 @@ QByteArray digestField(const QByteArray &header, const QByteArray &name)
     return (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toLatin1();
 }
 
-// A server on 127.0.0.1 whose paths ask for a name and a password (Basic or
-// Digest) or for Negotiate, and which can stand as a proxy that asks for
+QByteArray hmacMd5(const QByteArray &key, const QByteArray &message)
+{
+    return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Md5);
+}
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes;
+    for (QChar c : text)
+        bytes += char(c.unicode() & 0xff), bytes += char(c.unicode() >> 8);
+    return bytes;
+}
+
+QString fromUtf16le(const QByteArray &bytes)
+{
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text += QChar(char16_t(uchar(bytes[i]) | uchar(bytes[i + 1]) << 8));
+    return text;
+}
+
+QByteArray le(quint32 value, int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += char(value >> (8 * i) & 0xff);
+    return bytes;
+}
+
+// NTLM's second message: the server's challenge, with the domain D as its
+// name and as its one target information.
+QByteArray ntlmChallenge(const QByteArray &serverChallenge)
+{
+    const QByteArray name = utf16le(QStringLiteral("D"));
+    const QByteArray info = le(2, 2) + le(name.size(), 2) + name + le(0, 4);
+    constexpr quint32 flags = 0x00000001 | 0x00000004 | 0x00000200 | 0x00008000 | 0x00010000
+        | 0x00080000 | 0x00800000 | 0x02000000;
+    constexpr int header = 56;
+    return QByteArray("NTLMSSP\0", 8) + le(2, 4) + le(name.size(), 2) + le(name.size(), 2)
+        + le(header, 4) + le(flags, 4) + serverChallenge + QByteArray(8, '\0') + le(info.size(), 2)
+        + le(info.size(), 2) + le(header + name.size(), 4)
+        + QByteArray("\x06\x01\xb1\x1d\0\0\0\x0f", 8) + name + info;
+}
+
+// Whether NTLM's third message answers the challenge with user and password
+// (NTLMv2: the proof is keyed by the password's hash, the user and domain).
+bool ntlmAnswers(const QByteArray &message, const QByteArray &serverChallenge,
+                 const QByteArray &user, const QByteArray &password)
+{
+    const auto field = [&](int at) {
+        if (message.size() < at + 8)
+            return QByteArray();
+        const auto *p = reinterpret_cast<const uchar *>(message.constData()) + at;
+        return message.mid(p[4] | p[5] << 8 | p[6] << 16 | p[7] << 24, p[0] | p[1] << 8);
+    };
+    if (!message.startsWith(QByteArray("NTLMSSP\0\x03", 9)))
+        return false;
+    const QByteArray nt = field(20);
+    const QString domain = fromUtf16le(field(28));
+    const QString given = fromUtf16le(field(36));
+    const QByteArray key = hmacMd5(
+        QCryptographicHash::hash(utf16le(QString::fromUtf8(password)), QCryptographicHash::Md4),
+        utf16le(given.toUpper() + domain));
+    return given == QString::fromUtf8(user) && nt.size() > 16
+        && hmacMd5(key, serverChallenge + nt.mid(16)) == nt.left(16);
+}
+
+// A server on 127.0.0.1 whose paths ask for a name and a password (Basic,
+// Digest or NTLM) or for Negotiate, and which can stand as a proxy that asks for
 // its own. It keeps every request's line and credentials.
 class SignInServer : public QTcpServer
 {
@@ -63,7 +131,9 @@ public:
     };
     struct Realm
     {
-        QByteArray scheme; // Basic, Digest or Negotiate
+        // Basic, Digest, NTLM or Negotiate; Digest-SHA-256 is Digest that
+        // offers SHA-256 only.
+        QByteArray scheme;
         QByteArray realm;
         QByteArray user;
         QByteArray password;
@@ -103,8 +173,13 @@ public:
     }
 
 private:
-    bool accepts(const Realm &realm, const QByteArray &method, const QByteArray &credentials) const
+    bool accepts(const Realm &realm, const QByteArray &method, const QByteArray &credentials,
+                 const QByteArray &ntlmChallenge) const
     {
+        if (realm.scheme == "NTLM")
+            return credentials.startsWith("NTLM ")
+                && ntlmAnswers(QByteArray::fromBase64(credentials.mid(5)), ntlmChallenge,
+                               realm.user, realm.password);
         if (realm.scheme == "Basic")
             return credentials == "Basic " + (realm.user + ':' + realm.password).toBase64();
         if (realm.scheme != "Digest" || !credentials.startsWith("Digest "))
@@ -120,8 +195,13 @@ private:
 
     QByteArray challenge(const Realm &realm) const
     {
-        if (realm.scheme == "Negotiate")
-            return "Negotiate";
+        if (realm.scheme == "Negotiate" || realm.scheme == "NTLM")
+            return realm.scheme;
+        if (realm.scheme == "Digest-SHA-256")
+            return "Digest realm=\"" + realm.realm
+                + "\", qop=\"auth\", algorithm=SHA-256, "
+                  "nonce=\"dcd98b7102dd2f0e8b11d0f600bfb0c093\", "
+                  "opaque=\"5ccc069c403ebaf9f0171e9517f40e41\"";
         if (realm.scheme == "Digest")
             return "Digest realm=\"" + realm.realm
                 + "\", qop=\"auth\", nonce=\"dcd98b7102dd2f0e8b11d0f600bfb0c093\", "
@@ -148,17 +228,33 @@ private:
             if (line.toLower().startsWith("accept-language:"))
                 request.language = line.mid(16).trimmed();
         }
-        m_requests.append(request);
         const QList<QByteArray> parts = request.line.split(' ');
         QByteArray path = parts.value(1);
         if (m_proxy)
             path = QUrl(QString::fromLatin1(path)).path().toLatin1();
-
-        QByteArray status = "200 OK", headers, title = path + " signed in", script;
         const std::optional<Realm> realm = m_proxy
             ? m_proxy
             : (m_realms.contains(path) ? std::optional(m_realms.value(path)) : std::nullopt);
-        const bool refused = realm && !accepts(*realm, parts.value(0), request.credentials);
+        // NTLM's first message opens the handshake, which goes on over the
+        // same connection; it is not kept as a request.
+        const QByteArray ntlm = request.credentials.startsWith("NTLM ")
+            ? QByteArray::fromBase64(request.credentials.mid(5))
+            : QByteArray();
+        if (realm && realm->scheme == "NTLM" && ntlm.startsWith(QByteArray("NTLMSSP\0\x01", 9))) {
+            const QByteArray serverChallenge("\x01\x23\x45\x67\x89\xab\xcd\xef", 8);
+            socket->setProperty("ntlm", serverChallenge);
+            socket->setProperty("buffer", buffer.mid(end + 4));
+            socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: NTLM "
+                          + ntlmChallenge(serverChallenge).toBase64()
+                          + "\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
+        m_requests.append(request);
+
+        QByteArray status = "200 OK", headers, title = path + " signed in", script;
+        const bool refused = realm
+            && !accepts(*realm, parts.value(0), request.credentials,
+                        socket->property("ntlm").toByteArray());
         m_requests.last().accepted = realm && !refused;
         if (refused) {
             status = m_proxy ? "407 Proxy Authentication Required" : "401 Unauthorized";
@@ -364,6 +460,11 @@ void TestSignIn::signsInToSites_data()
         << false;
     QTest::newRow("cancelled") << QByteArrayLiteral("Basic") << QList<QStringList>{{}} << 1
                                << false;
+    QTest::newRow("ntlm, wrong then right")
+        << QByteArrayLiteral("NTLM") << QList<QStringList>{wrong, right} << 2 << true;
+    // Qt 6.4's engine knows Digest with MD5 only: the server's page shows.
+    QTest::newRow("digest sha-256")
+        << QByteArrayLiteral("Digest-SHA-256") << QList<QStringList>{right} << 0 << false;
 }
 
 // The user signs in; a wrong password is asked again, three times in a row
@@ -389,8 +490,10 @@ void TestSignIn::signsInToSites()
     QTest::qWait(300);
     QCOMPARE(driver.shown.size(), asked);
     for (int i = 0; i < asked; ++i) {
+        // NTLM names no realm.
         QCOMPARE(driver.shown[i].realm,
-                 QStringLiteral("服务器提示：") + QString::fromLatin1(realm));
+                 scheme == "NTLM" ? QString()
+                                  : QStringLiteral("服务器提示：") + QString::fromLatin1(realm));
         QCOMPARE(driver.shown[i].retry, i > 0);
     }
     // The first request goes without credentials, then one for each answer,
