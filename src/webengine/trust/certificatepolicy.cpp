@@ -121,7 +121,7 @@ bool CertificatePolicy::takesNavigation(const QUrl &url, QWebEnginePage::Navigat
     CertificateTrust *trust = CertificateTrust::of(m_page->profile());
     // The engine still takes what the user accepted before the policy
     // changed; the policy wins.
-    if (trust && !url.host().isEmpty() && !NavigationPolicy::isProgramScheme(url)
+    if (trust && url.scheme() == QLatin1String("https")
         && !m_page->settings().certificateExceptions) {
         if (const auto exception = trust->exceptionFor(url.host())) {
             if (isMainFrame)

@@ -42,6 +42,15 @@ QVariant evaluate(const QWidget &pane, const QString &script)
     return result;
 }
 
+// Waits for the page to show title or the warning, whichever comes, so a
+// fault fails at once rather than at the end of the wait.
+void waitForTitle(const QWidget &pane, const QString &title)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(pane) == title || titleOf(pane) == warningTitle,
+                             engineTimeout);
+    QCOMPARE(titleOf(pane), title);
+}
+
 QString bodyOf(const QWidget &pane)
 {
     return evaluate(pane, QStringLiteral("document.body ? document.body.innerText : ''"))
@@ -97,6 +106,8 @@ void TestCertificates::initTestCase()
 {
     QVERIFY(m_home.isValid() && m_store.isValid());
     qputenv("HOME", m_home.path().toUtf8());
+    // A home where the engine ran before: it made its NSS folder there.
+    QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral(".pki/nssdb"))));
     Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
     m_authority = TestCertificate::make(
         {QStringLiteral("Quorvil Test Company CA"), {}, {}, -1, 365, true, false});
@@ -130,7 +141,7 @@ void TestCertificates::trustsTheSystemsAuthorities()
     QVERIFY(https.start({portal.certificate}, portal.key));
     PaneWindow w;
     w.goHome(https.url(QStringLiteral("/portal")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("/portal"), engineTimeout);
+    waitForTitle(*w.pane, QStringLiteral("/portal"));
     QCOMPARE(https.requests().value(0), QByteArrayLiteral("GET /portal HTTP/1.1"));
     QVERIFY(!QApplication::activeModalWidget());
 
@@ -198,7 +209,7 @@ void TestCertificates::everyConnectionTrustsTheSystem()
         });
     PaneWindow w;
     w.goHome(https.url(QStringLiteral("/portal")).toString());
-    QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("portal"), engineTimeout);
+    waitForTitle(*w.pane, QStringLiteral("portal"));
     QTRY_VERIFY_WITH_TIMEOUT(https.connections() >= 1, engineTimeout);
     const int before = https.connections();
     pageOf(*w.pane)->runJavaScript(QString::fromUtf8(script));
@@ -411,12 +422,18 @@ void TestCertificates::goesOnOnlyAtTheUsersClick()
     QVERIFY(renewed.start({changed.certificate}, changed.key));
     w.goHome(renewed.url(QStringLiteral("/changed")).toString());
     QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), warningTitle, engineTimeout);
+    const auto plain = [&] {
+        w.goHome(http.url(QStringLiteral("/plain.html")).toString());
+        QTRY_COMPARE_WITH_TIMEOUT(titleOf(*w.pane), QStringLiteral("plain"), engineTimeout);
+    };
+    http.addPage("/plain.html", "<html><head><title>plain</title></head></html>");
+    plain();
     QUrl byName = url;
     byName.setHost(QStringLiteral("localhost"));
     w.goHome(byName.toString());
-    QTRY_VERIFY_WITH_TIMEOUT(bodyOf(*w.pane).contains(QStringLiteral("主机\tlocalhost")),
-                             engineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane) != QStringLiteral("plain"), engineTimeout);
     QCOMPARE(titleOf(*w.pane), warningTitle);
+    QVERIFY(bodyOf(*w.pane).contains(QStringLiteral("主机\tlocalhost")));
     QCOMPARE(renewed.requests(), QByteArrayList());
     QCOMPARE(https.requests().count("GET /portal HTTP/1.1"), 2);
 
@@ -424,9 +441,9 @@ void TestCertificates::goesOnOnlyAtTheUsersClick()
     // its next navigation, though the engine took the certificate before,
     // and the warning offers no way on.
     setExceptionsAllowed(false);
+    plain();
     w.goHome(url.toString());
-    QTRY_VERIFY_WITH_TIMEOUT(bodyOf(*w.pane).contains(QStringLiteral("主机\t127.0.0.1")),
-                             engineTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(titleOf(*w.pane) != QStringLiteral("plain"), engineTimeout);
     QCOMPARE(titleOf(*w.pane), warningTitle);
     const QString text = bodyOf(*w.pane);
     QVERIFY2(text.contains(QStringLiteral("系统管理员不允许")), qPrintable(text));
