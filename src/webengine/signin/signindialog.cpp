@@ -1,13 +1,12 @@
 #include "signindialog.h"
 
+#include "webengine/shared/legacytext.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringDecoder>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -63,22 +62,15 @@ SignInDialog::SignInDialog(const Request &request)
     setMinimumWidth(380);
 }
 
-// The engine reads a realm as Latin-1; a server that sends UTF-8, as
-// Chinese servers do, gets its own words back. They stay one line of text:
+// The engine reads a realm as Latin-1; a server that sends UTF-8, or GBK as
+// older Chinese servers do, gets its own words back, read by the rule for
+// download names. They stay one line of text:
 // a control, a line break or a character that reorders the text (a
 // right-to-left override) could make the realm pass for the dialog's own
 // words, so each shows as a space.
 QString SignInDialog::shownRealm(const QString &given)
 {
-    QString realm = given;
-    const bool latin1 =
-        std::all_of(given.cbegin(), given.cend(), [](QChar c) { return c.unicode() < 0x100; });
-    if (latin1) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = utf8(given.toLatin1());
-        if (!utf8.hasError())
-            realm = decoded;
-    }
+    const QString realm = LegacyText::fromHeaderBytes(given);
     QString line;
     line.reserve(realm.size());
     for (char32_t c : realm.toUcs4()) {

@@ -865,6 +865,9 @@ void TestSignIn::asksInChinese_data()
         "abc\xe2\x80\xa8\xe2\x80\xa8"
         "http://127.0.0.1 要求提供用户名和密码。\t\x01"
         "end") << QStringLiteral("门户 abc http://127.0.0.1 要求提供用户名和密码。 end");
+    // An older server's GBK, read as download names are.
+    QTest::newRow("gbk") << QByteArray("\xb9\xab\xcb\xbe\xc3\xc5\xbb\xa7 OA")
+                         << QStringLiteral("公司门户 OA");
     QTest::newRow("cut between two halves of a character")
         << QByteArray(99, 'r') + "\xf0\x9f\x98\x80 more" << QString(99, QLatin1Char('r')) + "…";
 }
