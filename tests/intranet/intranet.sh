@@ -271,8 +271,11 @@ kdc_pid=$(launch krb5kdc "$dir/logs/krb5kdc.log" krb5kdc -n -r "$realm")
 wait_for krb5kdc "$kdc_pid" "$port_kdc" "$dir/logs/krb5kdc.log"
 kadmin() { kadmin.local -r "$realm" -q "$1" >>"$dir/logs/kadmin.log" 2>&1 || fail "kadmin.local ($1)" "$dir/logs/kadmin.log"; }
 kadmin "addprinc -pw $kerberos_password alice"
+# 127.0.0.1 has a service key too: were the engine to sign on to it
+# unasked, it would succeed, and Apache's log would show it.
 kadmin "addprinc -randkey HTTP/localhost"
-kadmin "ktadd -k $k/http.keytab HTTP/localhost"
+kadmin "addprinc -randkey HTTP/127.0.0.1"
+kadmin "ktadd -k $k/http.keytab HTTP/localhost HTTP/127.0.0.1"
 echo "$kerberos_password" | KRB5CCNAME=FILE:$k/alice.cc kinit alice >"$dir/logs/kinit.log" 2>&1 ||
     fail "kinit alice" "$dir/logs/kinit.log"
 

@@ -232,18 +232,27 @@ void TestWiki::uploadsAFile()
         QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     });
     // The user clicks the field: only a user's click may open the dialog.
-    const QVariantList box =
-        evaluate(*w.pane,
-                 QStringLiteral("const e = document.getElementById('wpUploadFile');"
-                                "e.scrollIntoView({block: 'center'});"
-                                "const r = e.getBoundingClientRect();"
-                                "[r.left + 10, r.top + r.height / 2]"))
-            .toList();
-    QCOMPARE(box.size(), 2);
+    // The wiki's scripts lay the form out anew once the page has loaded, so
+    // the click is given once it stands, and again if it fell beside it.
+    INTRANET_TRY(evaluate(*w.pane, QStringLiteral("document.readyState")).toString()
+                     == QLatin1String("complete"),
+                 "", engineTimeout);
     QWidget *surface = viewOf(*w.pane)->focusProxy();
     QVERIFY(surface);
-    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
-    INTRANET_TRY(files.seen() == 1, "", 10000);
+    for (int click = 0; click < 3 && files.seen() == 0; ++click) {
+        QTest::qWait(300);
+        const QVariantList box =
+            evaluate(*w.pane,
+                     QStringLiteral("(() => { const e = document.getElementById('wpUploadFile');"
+                                    "e.scrollIntoView({block: 'center'});"
+                                    "const r = e.getBoundingClientRect();"
+                                    "return [r.left + 10, r.top + r.height / 2]; })()"))
+                .toList();
+        QCOMPARE(box.size(), 2);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
+        intranetWait([&] { return files.seen() > 0; }, 3000);
+    }
+    INTRANET_TRY(files.seen() == 1, "the file dialog never opened", 1000);
     INTRANET_TRY(
         evaluate(*w.pane, QStringLiteral("document.getElementById('wpUploadFile').files.length"))
                 .toInt()
