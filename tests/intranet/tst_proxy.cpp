@@ -112,8 +112,11 @@ void TestProxy::signsInToTheProxy()
     QCOMPARE(driver.shown[0].realm, proxyRealm);
 
     w.goHome(secure);
-    INTRANET_TRY(titleOf(*w.pane) == homeTitle && viewOf(*w.pane)->url().scheme() == "https",
+    // The page, or the engine's error page, which is titled with the host.
+    INTRANET_TRY(viewOf(*w.pane)->url().scheme() == "https"
+                     && (titleOf(*w.pane) == homeTitle || titleOf(*w.pane) == host),
                  qPrintable(titleOf(*w.pane)), engineTimeout);
+    QCOMPARE(titleOf(*w.pane), homeTitle);
     QCOMPARE(driver.shown.size(), 1);
 
     // squid writes its log line when a request ends; a tunnel ends when the

@@ -225,9 +225,7 @@ void TestWiki::uploadsAFile()
     w.pane->setGeometry(0, 0, 1000, 800);
     QCOMPARE(openAndGetUser(w, wiki(QStringLiteral("Special:Upload"))),
              m_intranet.value("INTRANET_WIKI_USER"));
-    QString chosen;
     DialogDriver files(isFileDialog, [&](QDialog *dialog, int) {
-        chosen = dialog->windowTitle();
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(file);
         QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     });
