@@ -147,6 +147,15 @@ void save(QWidget *widget, const QString &name = QString())
     QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
 }
 
+// Says 退出 to the question before a window with downloads closes.
+void quit(QDialog *dialog, int)
+{
+    for (QAbstractButton *button : qobject_cast<QMessageBox *>(dialog)->buttons()) {
+        if (button->text() == QStringLiteral("退出"))
+            button->click();
+    }
+}
+
 QByteArray gbk(const QString &text)
 {
     QStringEncoder encoder("GB18030");
@@ -270,12 +279,7 @@ void TestDownloads::init()
 void TestDownloads::cleanup()
 {
     // A question left open would hold up unloading.
-    DialogDriver quit(DialogDriver::named(runningQuestion), [](QDialog *dialog, int) {
-        for (QAbstractButton *button : qobject_cast<QMessageBox *>(dialog)->buttons()) {
-            if (button->text() == QStringLiteral("退出"))
-                button->click();
-        }
-    });
+    DialogDriver quits(DialogDriver::named(runningQuestion), quit);
     unloadAllWindows();
     for (QWidget *popup : popupWindows())
         delete popup;
@@ -936,10 +940,7 @@ void TestDownloads::closingAskesWhileDownloading()
             QTest::keyClick(box, Qt::Key_Return);
             return;
         }
-        for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == QStringLiteral("退出"))
-                button->click();
-        }
+        quit(dialog, index);
     });
     m_server.addPage("/offer.html",
                      clickLink("<a id='a' href='" + m_slow.url().toEncoded() + "'>b</a>"));
@@ -970,7 +971,13 @@ void TestDownloads::closingAskesWhileDownloading()
     QCOMPARE(filesIn(downloads()), QStringList());
 
     // With nothing on its way, the window closes unasked.
+    m_server.addPage("/report", "a,b\n", "text/csv",
+                     "Content-Disposition: attachment; filename=\"report.csv\"\r\n");
+    m_server.addPage("/offer.html", clickLink("<a id='a' href='/report'>r</a>"));
     windows.Form1.show();
+    pane = windows.Form1.get()->findChild<BrowserPane *>(QStringLiteral("Web1"));
+    pane->GoHome();
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(*pane), QStringLiteral("完成"), 30000);
     windows.Form1.get()->close();
     processDeletes();
     QVERIFY(!windows.Form1.isLoaded());
@@ -1000,7 +1007,10 @@ void TestDownloads::popupsDownloadGoesOnInTheOpener()
     QTRY_VERIFY_WITH_TIMEOUT(statusOf(*popup).contains(QLatin1Char('%')), 10000);
     QVERIFY(!downloadRow(pane.pane()));
 
+    // Nothing to ask: the download goes on.
+    DialogDriver asked(DialogDriver::named(runningQuestion), quit);
     popup->close();
+    QCOMPARE(asked.seen(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), 0, 5000);
     QWidget *row = downloadRow(pane.pane());
     QVERIFY2(row, "the download has no row left");
