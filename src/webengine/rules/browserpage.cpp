@@ -5,14 +5,17 @@
 #include "localfilepolicy.h"
 #include "navigationpolicy.h"
 #include "permissionpolicy.h"
+#include "reloadpolicy.h"
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, EngineSettingsSource settings, QWidget *view)
     : QWebEnginePage(profile, view)
     , m_settings(std::move(settings))
     , m_navigation(new NavigationPolicy(this))
     , m_dialogs(new DialogPolicy(this, view))
+    , m_reloads(new ReloadPolicy(this, view))
 {
-    new LocalFilePolicy(this);
+    connect(new LocalFilePolicy(this), &LocalFilePolicy::mainFrameRequested, m_reloads,
+            &ReloadPolicy::mainFrameRequested);
     new ::PermissionPolicy(this); // not the enum of QWebEnginePage
 
     connect(m_dialogs, &DialogPolicy::ended, this, [this] {
@@ -55,7 +58,12 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
 
 void BrowserPage::triggerAction(WebAction action, bool checked)
 {
-    if (action == Reload || action == ReloadAndBypassCache)
+    if (action != Reload && action != ReloadAndBypassCache) {
+        QWebEnginePage::triggerAction(action, checked);
+        return;
+    }
+    m_reloads->reload([this, action, checked] {
         emit reloadedByUser();
-    QWebEnginePage::triggerAction(action, checked);
+        QWebEnginePage::triggerAction(action, checked);
+    });
 }

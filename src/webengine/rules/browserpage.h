@@ -6,6 +6,7 @@
 
 class DialogPolicy;
 class NavigationPolicy;
+class ReloadPolicy;
 class QWebEngineDownloadRequest;
 
 // A pane's page as its features see it: the browser component's settings,
@@ -26,6 +27,7 @@ public:
 
     NavigationPolicy *navigation() const { return m_navigation; }
     DialogPolicy *dialogs() const { return m_dialogs; }
+    ReloadPolicy *reloads() const { return m_reloads; }
 
     // Deleting the page while a dialog runs would pull it from under the
     // engine's call; it goes once the dialog has returned instead.
@@ -53,5 +55,6 @@ private:
     EngineSettingsSource m_settings;
     NavigationPolicy *m_navigation;
     DialogPolicy *m_dialogs;
+    ReloadPolicy *m_reloads;
     bool m_deleteWhenDialogsEnd = false;
 };

@@ -29,6 +29,8 @@ public:
     // before the first ready() is the same one.
     void request();
 
+    BrowserPage *page() const { return m_page; }
+
 signals:
     void ready();
     // The page's renderer died, not by the watchdog's hand, and no request

@@ -39,6 +39,8 @@ bool LocalFilePolicy::allowsFrame(const QUrl &page, const QUrl &frame)
 // the folder of the page in the pane, frames' parts included.
 void LocalFilePolicy::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+        emit mainFrameRequested(info.requestUrl(), info.requestMethod());
     if (!info.requestUrl().isLocalFile()
         || info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
         return;

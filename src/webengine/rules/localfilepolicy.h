@@ -21,4 +21,9 @@ public:
     static bool inFolderOf(const QUrl &page, const QUrl &file);
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+signals:
+    // The page's own request, as it goes out; the page has one interceptor,
+    // this one, so it tells of it.
+    void mainFrameRequested(const QUrl &url, const QByteArray &method);
 };

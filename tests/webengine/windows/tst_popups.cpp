@@ -211,7 +211,8 @@ void TestPopups::aPageHasFewPopupsAtOnce()
         QVERIFY(clickAt(view, inPage));
         QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("clicks %1").arg(click),
                                   engineTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), qMin(click, 5), engineTimeout);
+        // The pop-ups come at once; a wrong count fails in seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(popupWindows().size(), qMin(click, 5), 5000);
         view->window()->activateWindow();
     }
     QTest::qWait(1000);
