@@ -6,7 +6,9 @@
 #include "webengine/view/viewframe.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -16,6 +18,9 @@ namespace {
 
 constexpr int cascade = 32;
 constexpr int smallest = 100;
+// How long after it shows a pop-up is kept within the screen as the window
+// manager frames it.
+constexpr int settleMs = 2000;
 // The engine holds back a print asked for while the page loads (in its
 // onload) until it has loaded, and drops it when the page closes itself
 // meanwhile: a print view's print(); close() would print nothing. In such a
@@ -46,7 +51,9 @@ const char heldPrintScript[] = R"(
 PopupWindow::PopupWindow(QWidget *window, QWidget *owner)
     : QObject(window)
     , m_owner(owner)
+    , m_window(window)
 {
+    window->installEventFilter(this);
     // Deleted at once: the owner's children, the panes that opened it, go
     // right after.
     connect(owner, &QObject::destroyed, window, [window] { delete window; });
@@ -89,6 +96,38 @@ QWidget *PopupWindow::open(QWebEngineView *opener, ViewFrame *openerFrame,
     request.openIn(view->page());
     window->show();
     return window;
+}
+
+// The frame the window manager gives is known only once it has framed the
+// window, which may be another than the opener's; for the first moments
+// after the window shows, its frame is brought within the screen. Later
+// moves are the user's own.
+bool PopupWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        if (event->type() == QEvent::Show)
+            m_shown.start();
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize
+             || event->type() == QEvent::Show)
+            && m_shown.isValid() && m_shown.elapsed() < settleMs)
+            QTimer::singleShot(0, this, &PopupWindow::keepFrameOnScreen);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PopupWindow::keepFrameOnScreen()
+{
+    const QScreen *screen = m_window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect outer = m_window->frameGeometry();
+    const QRect inner = m_window->geometry();
+    if (available.contains(outer))
+        return;
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    m_window->setGeometry(placement(inner, inner, available, frame));
 }
 
 // A print view prints itself and closes itself: from a button, or from its

@@ -2,6 +2,7 @@
 
 #include "engine/enginesettings.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -41,11 +42,18 @@ public:
     static QRect placement(const QRect &requested, const QRect &opener, const QRect &available,
                            const QMargins &frame);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     PopupWindow(QWidget *window, QWidget *owner);
+    // Once the window manager has framed the window, its own frame counts.
+    void keepFrameOnScreen();
     static void closeOncePrinted(QWidget *window, QWebEngineView *view);
     // The program window that a view in window belongs to.
     static QWidget *ownerOf(QWidget *window);
 
     QPointer<QWidget> m_owner;
+    QWidget *m_window;
+    QElapsedTimer m_shown;
 };
