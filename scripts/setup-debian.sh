@@ -12,6 +12,8 @@ if [ "${1:-run}" = test ]; then
            binutils-mingw-w64-x86-64 g++-mingw-w64-x86-64 wine64
            clang libclang-rt-14-dev clang-format
            dbus-daemon at-spi2-core python3-pyatspi poppler-utils qpdf
+           # certutil, which makes a user's own NSS database in a trust test.
+           libnss3-tools
            # The intranet of tests/intranet/: web, Kerberos, proxy and wiki servers.
            openssl apache2 libapache2-mod-auth-gssapi libapache2-mod-php php-cli
            krb5-kdc krb5-admin-server krb5-user squid mediawiki php-sqlite3)
