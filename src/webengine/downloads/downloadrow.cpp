@@ -219,9 +219,10 @@ void DownloadRow::handleStateChanged()
     }
 }
 
-// Cancelling removes the part the engine has received, but not after the
-// disk ran full: then the part is removed here. The engine writes it beside
-// the file, under the file's name and its own ending.
+// Cancelling removes the part the engine has received; where the engine
+// keeps it anyway, as it was seen to after the disk ran full, it is removed
+// here. The engine writes it beside the file, under the file's name and its
+// own ending.
 void DownloadRow::discard()
 {
     if (m_download) {
