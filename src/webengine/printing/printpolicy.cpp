@@ -2,6 +2,8 @@
 
 #include "pdfprinting.h"
 #include "webengine/downloads/downloadname.h"
+#include "webengine/rules/browserpage.h"
+#include "webengine/rules/localfilepolicy.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -10,7 +12,34 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+
+namespace {
+
+// A frame tells which it is when it prints: the engine reports every
+// window.print() as the page's. A page may write the same line, but it may as
+// well frame any address of the web and print it.
+const QString frameAsks = QStringLiteral("quorvil:print-frame ");
+
+const char frameScript[] = R"(
+(() => {
+    if (window === window.top)
+        return;
+    const print = window.print;
+    const info = console.info;
+    window.print = function () {
+        info.call(console, 'quorvil:print-frame ' + location.href);
+        return print.apply(window, arguments);
+    };
+})();
+)";
+
+// A frame's request counts for the page's request that follows it closely.
+constexpr qint64 frameAskMs = 2000;
+
+} // namespace
 
 PrintPolicy::PrintPolicy(QWebEngineView *view)
     : QObject(view)
@@ -29,9 +58,33 @@ PrintPolicy::PrintPolicy(QWebEngineView *view)
     connect(view, &QWebEngineView::pdfPrintingFinished, this,
             [this](const QString &, bool success) { handlePrintFinished(success); });
     connect(m_pdf, &PdfPrinting::finished, this, &PrintPolicy::handlePdfPrinted);
+    m_clock.start();
+    QWebEngineScript script;
+    script.setName(QStringLiteral("quorvil-print-frame"));
+    script.setSourceCode(QString::fromLatin1(frameScript));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    view->page()->scripts().insert(script);
+    connect(static_cast<BrowserPage *>(view->page()), &BrowserPage::consoleMessage, this,
+            [this](QWebEnginePage::JavaScriptConsoleMessageLevel, const QString &message) {
+                if (!message.startsWith(frameAsks))
+                    return;
+                const QUrl frame(message.mid(frameAsks.size()));
+                const QUrl page = m_view->url();
+                const bool web = frame.scheme() == QLatin1String("http")
+                    || frame.scheme() == QLatin1String("https");
+                if (!web && !LocalFilePolicy::allowsFrame(page, frame))
+                    return;
+                m_frame = frame;
+                m_frameAskedAt = m_clock.elapsed();
+            });
 }
 
-PrintPolicy::~PrintPolicy() = default;
+PrintPolicy::~PrintPolicy()
+{
+    delete m_frameView;
+}
 
 void PrintPolicy::handlePrintRequested()
 {
@@ -39,6 +92,8 @@ void PrintPolicy::handlePrintRequested()
         return;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setDocName(documentName(m_view->title(), m_view->url()));
+    if (m_clock.elapsed() - m_frameAskedAt > frameAskMs)
+        m_frame.clear();
     m_navigated = false;
     m_died = false;
     m_pdf->find([this] { showDialog(); });
@@ -72,6 +127,10 @@ void PrintPolicy::handleDialogFinished(int result)
                    : QStringLiteral("打印对话框打开期间，此网页已转到其他页面，因此未打印。"));
         return;
     }
+    if (!m_frame.isEmpty() && !m_pdf->found()) {
+        printFrame();
+        return;
+    }
     if (m_pdf->found())
         m_pdf->print(m_printer.get());
     else if (m_printer->outputFormat() == QPrinter::PdfFormat
@@ -80,6 +139,44 @@ void PrintPolicy::handleDialogFinished(int result)
                            m_printer->pageRanges());
     else
         m_view->print(m_printer.get());
+}
+
+// The frame's document, in a view of its own that is never shown, with the
+// page's profile; printed as the page would be, and gone once printed.
+void PrintPolicy::printFrame()
+{
+    auto *frameView = new QWebEngineView();
+    // The rules of every page hold for it: its dialogs, its local files.
+    const auto *page = static_cast<BrowserPage *>(m_view->page());
+    frameView->setPage(new BrowserPage(page->profile(), page->settingsSource(), frameView));
+    frameView->setAttribute(Qt::WA_DontShowOnScreen);
+    frameView->resize(m_view->size());
+    m_frameView = frameView;
+    const QUrl frame = m_frame;
+    m_frame.clear();
+    auto done = [this, frameView](bool success) {
+        frameView->deleteLater();
+        handlePrintFinished(success);
+    };
+    connect(frameView, &QWebEngineView::printFinished, this, done);
+    connect(frameView, &QWebEngineView::pdfPrintingFinished, this,
+            [done](const QString &, bool success) { done(success); });
+    connect(
+        frameView, &QWebEngineView::loadFinished, this,
+        [this, frameView, done](bool ok) {
+            if (!ok) {
+                done(false);
+                return;
+            }
+            if (m_printer->outputFormat() == QPrinter::PdfFormat
+                && !m_printer->outputFileName().isEmpty())
+                frameView->printToPdf(m_printer->outputFileName(), m_printer->pageLayout(),
+                                      m_printer->pageRanges());
+            else
+                frameView->print(m_printer.get());
+        },
+        Qt::SingleShotConnection);
+    frameView->load(frame);
 }
 
 QString PrintPolicy::documentName(const QString &title, const QUrl &url)

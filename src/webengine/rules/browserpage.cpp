@@ -51,6 +51,12 @@ bool BrowserPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &ms
     return m_dialogs->run(JavaScriptDialog::Prompt, securityOrigin, msg, defaultValue, result);
 }
 
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                           const QString &message, int, const QString &)
+{
+    emit consoleMessage(level, message);
+}
+
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     return m_navigation->accepts(url, type, isMainFrame);

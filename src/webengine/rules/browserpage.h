@@ -43,8 +43,12 @@ signals:
     void dialogsEnded();
     // The user reloads the page (a key, the context menu), never the page itself.
     void reloadedByUser();
+    // A message a script of the page wrote to the console.
+    void consoleMessage(JavaScriptConsoleMessageLevel level, const QString &message);
 
 protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceID) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,

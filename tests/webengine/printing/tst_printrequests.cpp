@@ -37,6 +37,7 @@ private slots:
     void printsOnlyThePageThatAsked_data();
     void printsOnlyThePageThatAsked();
     void quietAfterCancelsUntilTheNextPage();
+    void printsTheFrameThatAsked();
 
 private:
     LocalHttpServer m_server;
@@ -229,6 +230,36 @@ void TestPrintRequests::quietAfterCancelsUntilTheNextPage()
     QCOMPARE(driver.seen(), 2);
     page->load(m_server.url(QStringLiteral("/printing.html")));
     QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 3, 10000);
+}
+
+// A report frame's own window.print() prints the report, not the portal
+// around it; the portal's own print prints the portal.
+void TestPrintRequests::printsTheFrameThatAsked()
+{
+    m_server.addPage("/frames.html",
+                     "<html><head><title>门户</title></head><body><h1>Quorvil 门户 1111</h1>"
+                     "<iframe src='/report.html' width='600' height='300'></iframe></body></html>");
+    m_server.addPage(
+        "/report.html",
+        "<html><head><title>报表</title></head><body><h1>Quorvil 报表 2222</h1>"
+        "<button style='position:fixed; left:0; top:0; width:100%; height:100%; opacity:0.1'"
+        " onclick='window.print()'>打印</button></body></html>");
+    const QString file = m_out.filePath(QStringLiteral("frame.pdf"));
+    QFile::remove(file);
+    DialogDriver driver(DialogDriver::named(QStringLiteral("printDialog")),
+                        [&](QDialog *dialog, int) { printToFile(dialog, file); });
+    setHomePage(m_server.url(QStringLiteral("/frames.html")).toString());
+    ShownPane pane;
+    QVERIFY(pane.goHomeAndWait());
+    QTest::qWait(1000);
+    // The report's own button, in the frame below the portal's heading.
+    QVERIFY(clickAt(viewOf(pane.pane()), QPoint(200, 200)));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.seen(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 0, 20000);
+    QTest::qWait(500);
+    const QString printed = pdfText(file).simplified();
+    QVERIFY2(printed.contains(QStringLiteral("Quorvil 报表 2222")), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("1111")), qPrintable(printed));
 }
 
 QUORVIL_TEST_MAIN(TestPrintRequests)
