@@ -1,5 +1,6 @@
 #include "intranet.h"
 
+#include "app/application.h"
 #include "enginepane.h"
 #include "writefile.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 
@@ -48,6 +50,19 @@ QUrl Intranet::url(const char *portKey, const QString &path, const QString &host
                     .arg(plain ? QStringLiteral("http") : QStringLiteral("https"), host)
                     .arg(port(portKey))
                     .arg(path));
+}
+
+bool Intranet::startTest(const QTemporaryDir &home, const QByteArray &policy, QString *why)
+{
+    if (!load(why))
+        return false;
+    if (!home.isValid()) {
+        *why = QStringLiteral("no temporary home folder: ") + home.errorString();
+        return false;
+    }
+    qputenv("HOME", home.path().toUtf8());
+    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    return prepareBrowser(policy, why);
 }
 
 bool Intranet::prepareBrowser(const QByteArray &policy, QString *why) const

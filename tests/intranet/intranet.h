@@ -37,6 +37,8 @@ bool intranetWait(const std::function<bool()> &holds, int timeoutMs);
 
 // The intranet that tests/intranet/intranet.sh brought up, as its
 // intranet.env describes it: ports, names, passwords and logs.
+class QTemporaryDir;
+
 class Intranet
 {
 public:
@@ -53,6 +55,10 @@ public:
     // way the system says (SSL_CERT_FILE), Kerberos reads the realm's own
     // configuration, and the administrator's policy is the one given.
     bool prepareBrowser(const QByteArray &policy, QString *why) const;
+
+    // A test's start: the intranet read, HOME the test's own folder, the
+    // program's Chinese locale, and the browser prepared with the policy.
+    bool startTest(const QTemporaryDir &home, const QByteArray &policy, QString *why);
 
     // A log's bytes from offset on: what the server wrote since a test began.
     static QByteArray logFrom(const QString &path, qint64 offset);

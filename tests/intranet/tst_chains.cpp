@@ -1,4 +1,3 @@
-#include "app/application.h"
 #include "enginepane.h"
 #include "intranet.h"
 #include "testmain.h"
@@ -36,11 +35,7 @@ private:
 void TestChains::initTestCase()
 {
     QString why;
-    QVERIFY2(m_intranet.load(&why), qPrintable(why));
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toUtf8());
-    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
-    QVERIFY2(m_intranet.prepareBrowser("CertificateExceptions=yes\n", &why), qPrintable(why));
+    QVERIFY2(m_intranet.startTest(m_home, "CertificateExceptions=yes\n", &why), qPrintable(why));
 }
 
 void TestChains::cleanup()

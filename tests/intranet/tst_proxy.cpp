@@ -1,4 +1,3 @@
-#include "app/application.h"
 #include "enginepane.h"
 #include "intranet.h"
 #include "testmain.h"
@@ -35,11 +34,7 @@ private:
 void TestProxy::initTestCase()
 {
     QString why;
-    QVERIFY2(m_intranet.load(&why), qPrintable(why));
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toUtf8());
-    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
-    QVERIFY2(m_intranet.prepareBrowser({}, &why), qPrintable(why));
+    QVERIFY2(m_intranet.startTest(m_home, {}, &why), qPrintable(why));
     // The desktop's proxy, read by the engine when it starts.
     const QByteArray proxy = "http://127.0.0.1:" + m_intranet.value("INTRANET_PROXY_PORT").toUtf8();
     qputenv("http_proxy", proxy);

@@ -1,4 +1,3 @@
-#include "app/application.h"
 #include "enginepane.h"
 #include "intranet.h"
 #include "testmain.h"
@@ -35,13 +34,9 @@ private:
 void TestSingleSignOn::initTestCase()
 {
     QString why;
-    QVERIFY2(m_intranet.load(&why), qPrintable(why));
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toUtf8());
-    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
     // The administrator allows localhost; 127.0.0.1, the same server, is not
     // on the list.
-    QVERIFY2(m_intranet.prepareBrowser("SingleSignOnHosts=localhost\n", &why), qPrintable(why));
+    QVERIFY2(m_intranet.startTest(m_home, "SingleSignOnHosts=localhost\n", &why), qPrintable(why));
     // The desktop's ticket cache: the engine reads it at each sign-on, so a
     // case takes the ticket away by removing the file.
     qputenv("KRB5CCNAME", ("FILE:" + m_home.filePath(QStringLiteral("krb5cc"))).toUtf8());

@@ -1,4 +1,3 @@
-#include "app/application.h"
 #include "enginepane.h"
 #include "intranet.h"
 #include "testmain.h"
@@ -85,12 +84,9 @@ void TestWiki::initTestCase()
 {
     QString why;
     QVERIFY2(m_intranet.load(&why), qPrintable(why));
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toUtf8());
     // The profile outlives this run, for the run that starts the browser again.
     qputenv("XDG_DATA_HOME", (m_intranet.folder() + QStringLiteral("/browser-data")).toUtf8());
-    Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
-    QVERIFY2(m_intranet.prepareBrowser({}, &why), qPrintable(why));
+    QVERIFY2(m_intranet.startTest(m_home, {}, &why), qPrintable(why));
 }
 
 void TestWiki::cleanup()
