@@ -1,5 +1,7 @@
 #include "printcheck.h"
 
+#include "localhttpserver.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -40,4 +42,17 @@ bool isLoaded(const QByteArray &name)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
+void addPrintPages(LocalHttpServer &server)
+{
+    server.addPage("/plain.html", "<html><head><title>Plain</title></head><body>p</body></html>");
+    server.addPage("/quiet.html",
+                   "<html><head><title>Quiet</title></head><body>"
+                   "<p>Quorvil 安静 0815</p></body></html>");
+    server.addPage("/printing.html",
+                   "<html><head><title>Printing</title></head><body>"
+                   "<h1>Quorvil 打印 4711</h1><script>"
+                   "setTimeout(() => { window.print(); document.title = 'printed'; }, 300);"
+                   "</script></body></html>");
 }

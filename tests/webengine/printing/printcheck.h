@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class LocalHttpServer;
 class QDialog;
 
 // Chooses the toolkit's own printer, a PDF file, under the name given, and
@@ -19,3 +20,9 @@ QString pdfText(const QString &path);
 
 // Whether a library whose path contains name is loaded into this process.
 bool isLoaded(const QByteArray &name);
+
+// The pages the printing tests print: /plain.html that asks nothing,
+// /quiet.html with a line of text to find in the print, and /printing.html
+// that asks to print itself 300 ms after it loads, then says "printed" in its
+// title.
+void addPrintPages(LocalHttpServer &server);

@@ -39,15 +39,7 @@ void TestPrinting::initTestCase()
     QVERIFY(m_out.isValid());
     Application::installLocale(*qobject_cast<QApplication *>(QCoreApplication::instance()));
     QVERIFY(m_server.start());
-    m_server.addPage("/plain.html", "<html><head><title>Plain</title></head><body>p</body></html>");
-    m_server.addPage("/quiet.html",
-                     "<html><head><title>Quiet</title></head><body>"
-                     "<p>Quorvil 安静 0815</p></body></html>");
-    m_server.addPage("/printing.html",
-                     "<html><head><title>Printing</title></head><body>"
-                     "<h1>Quorvil 打印 4711</h1><script>"
-                     "setTimeout(() => { window.print(); document.title = 'printed'; }, 300);"
-                     "</script></body></html>");
+    addPrintPages(m_server);
 
     // A page shown sets up no printing; the first request does.
     setHomePage(m_server.url(QStringLiteral("/plain.html")).toString());

@@ -4,6 +4,7 @@
 #include "localhttpserver.h"
 #include "main_window/form1.h"
 #include "pageinput.h"
+#include "popuppages.h"
 #include "testmain.h"
 #include "windowreset.h"
 
@@ -14,35 +15,7 @@
 #include <QWebEngineView>
 #include <QtTest>
 
-namespace {
-
-// Where the test pages put what the user clicks: all of the page below the
-// form.
-const QPoint inPage(320, 300);
-
-QByteArray page(const QByteArray &title, const QByteArray &body)
-{
-    return "<html><head><title>" + title
-        + "</title></head><body style='margin:0'>"
-          "<input id='f' value=''>"
-        + body + "</body></html>";
-}
-
-// A link or button that covers the page below the form.
-QByteArray covering(const QByteArray &element, const QByteArray &attributes)
-{
-    return "<" + element + " id='target' " + attributes
-        + " style='position:fixed; left:0; top:60px; width:100%; height:400px; display:block'>"
-          "x</"
-        + element + ">";
-}
-
-QWebEngineView *popupView(QWidget *popup)
-{
-    return popup->findChild<QWebEngineView *>();
-}
-
-} // namespace
+using namespace PopupPages;
 
 class TestPopups : public QObject
 {
