@@ -9,6 +9,7 @@
 #include "main_window/form1.h"
 #include "pageinput.h"
 #include "shownpane.h"
+#include "smalltmpfs.h"
 #include "testmain.h"
 #include "windowreset.h"
 #include "writefile.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -867,20 +867,10 @@ void TestDownloads::fullDiskLeavesNothing_data()
 void TestDownloads::fullDiskLeavesNothing()
 {
     QFETCH(bool, fromPopup);
-    if (geteuid() != 0)
-        QSKIP("mounting the small disk takes root");
     const QString disk = m_home.filePath(QStringLiteral("full"));
-    QVERIFY(QDir().mkpath(disk));
-    QProcess mount;
-    mount.start(QStringLiteral("mount"),
-                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                 QStringLiteral("size=10m,mode=0700"), QStringLiteral("quorvil-test"), disk});
-    QVERIFY(mount.waitForFinished(10000));
-    if (mount.exitCode() != 0)
-        QSKIP(qPrintable(QStringLiteral("no tmpfs could be mounted here: %1")
-                             .arg(QString::fromLocal8Bit(mount.readAllStandardError()).trimmed())));
-    const auto unmount =
-        qScopeGuard([&disk] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+    const SmallTmpfs mounted(disk, 10 * mebibyte);
+    if (!mounted.isMounted())
+        QSKIP(qPrintable(mounted.problem()));
     QSettings(SettingsFiles::user(), QSettings::IniFormat)
         .setValue(QStringLiteral("DownloadFolder"), disk);
     SlowServer::Body body;

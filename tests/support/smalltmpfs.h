@@ -12,14 +12,16 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-// A real file system of 64 KiB mounted over a folder of the test's own, and
-// unmounted when it goes; only root may mount one. fill() leaves it with
-// about the room asked for, so a write that needs more runs out of space.
+// A real file system of a few pages (64 KiB unless told) mounted over a
+// folder of the test's own, and unmounted when it goes; only root may mount
+// one. fill() leaves it with about the room asked for, so a write that needs
+// more runs out of space.
 class SmallTmpfs
 {
 public:
-    explicit SmallTmpfs(const QString &folder)
+    explicit SmallTmpfs(const QString &folder, qint64 bytes = 64 * 1024)
         : m_folder(folder)
+        , m_bytes(bytes)
     {
         if (::geteuid() != 0) {
             m_problem =
@@ -31,7 +33,7 @@ public:
             return;
         }
         if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                    "size=64k,mode=0700")
+                    QByteArray("size=" + QByteArray::number(bytes) + ",mode=0700").constData())
             != 0) {
             m_problem = QStringLiteral("mount -t tmpfs failed (%1): no CAP_SYS_ADMIN here?")
                             .arg(QString::fromLocal8Bit(std::strerror(errno)));
@@ -61,7 +63,7 @@ public:
             return false;
         const QByteArray block(4096, 'f');
         qint64 total = 0;
-        for (int i = 0; i < 64; ++i) {
+        for (qint64 i = 0; i < m_bytes / block.size(); ++i) {
             const ssize_t count = ::write(fd, block.constData(), size_t(block.size()));
             if (count <= 0)
                 break;
@@ -74,6 +76,7 @@ public:
 
 private:
     QString m_folder;
+    qint64 m_bytes;
     QString m_problem;
     bool m_mounted = false;
 };
