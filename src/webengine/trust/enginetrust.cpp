@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 // NSS names a member "slots", which Qt's headers make a keyword.
 #undef slots
@@ -11,6 +12,8 @@
 #include <certdb.h>
 #include <nss.h>
 #include <prerror.h>
+#include <pk11pub.h>
+#include <secmod.h>
 
 #include <vector>
 
@@ -31,10 +34,46 @@ bool startNss(QString *problem)
     return false;
 }
 
+// NSS's built-in roots, loaded as the engine loads them at its own start,
+// under the same name; kept loaded for the program's life. Most of the
+// system's authorities are among them (Debian's bundle and NSS's roots both
+// come from Mozilla) and need no certificate of ours, which would cost
+// about 13 KiB each, 1.8 MiB for the whole bundle. What they hold, in DER;
+// nothing where the module is missing, and then every authority is given.
+QSet<QByteArray> builtInRoots()
+{
+    SECMODModule *module = SECMOD_FindModule("Root Certs");
+    if (!module) {
+        char spec[] = "name=\"Root Certs\" library=\"libnssckbi.so\"";
+        module = SECMOD_LoadUserModule(spec, nullptr, PR_FALSE);
+        if (!module)
+            return {};
+        // A second reference, so that the one below leaves it loaded.
+        SECMOD_ReferenceModule(module);
+    }
+    QSet<QByteArray> held;
+    for (int i = 0; module->loaded && i < module->slotCount; ++i) {
+        PK11GenericObject *objects = PK11_FindGenericObjects(module->slots[i], CKO_CERTIFICATE);
+        for (PK11GenericObject *object = objects; object;
+             object = PK11_GetNextGenericObject(object)) {
+            SECItem der{siBuffer, nullptr, 0};
+            if (PK11_ReadRawAttribute(PK11_TypeGeneric, object, CKA_VALUE, &der) != SECSuccess)
+                continue;
+            held.insert(QByteArray(reinterpret_cast<const char *>(der.data), int(der.len)));
+            SECITEM_FreeItem(&der, PR_FALSE);
+        }
+        if (objects)
+            PK11_DestroyGenericObjects(objects);
+    }
+    SECMOD_DestroyModule(module);
+    return held;
+}
+
 int giveAuthorities(QString *problem)
 {
     if (!startNss(problem))
         return -1;
+    const QSet<QByteArray> builtIn = builtInRoots();
     CERTCertDBHandle *database = CERT_GetDefaultCertDB();
     CERTCertTrust trust;
     // A certificate authority trusted to issue servers' certificates, and
@@ -49,15 +88,21 @@ int giveAuthorities(QString *problem)
     int given = 0;
     const QByteArrayList authorities = SystemAuthorities::read();
     for (QByteArray der : authorities) {
+        if (builtIn.contains(der))
+            continue;
         SECItem item{siBuffer, reinterpret_cast<unsigned char *>(der.data()),
                      static_cast<unsigned int>(der.size())};
         CERTCertificate *certificate =
             CERT_NewTempCertificate(database, &item, nullptr, PR_FALSE, PR_TRUE);
         if (!certificate)
             continue;
-        held.push_back(certificate);
-        if (certificate->isperm)
+        // The user's own database's: it keeps the trust the user gave it
+        // there, and lives there without being held.
+        if (certificate->isperm) {
+            CERT_DestroyCertificate(certificate);
             continue;
+        }
+        held.push_back(certificate);
         if (CERT_ChangeCertTrust(database, certificate, &trust) == SECSuccess)
             ++given;
     }

@@ -9,8 +9,8 @@
 // the whole process and in memory only: each becomes a temporary NSS
 // certificate trusted to issue servers' certificates. Nothing is written,
 // neither to the system's store nor to the user's database, which NSS
-// opens read-only. A certificate the user's database holds keeps the trust
-// the user gave it there.
+// opens read-only. A certificate the user's database or NSS's built-in
+// roots hold keeps the trust it has there and is not given again.
 namespace EngineTrust {
 
 // Once, before the engine's first connection (it starts NSS at its first
