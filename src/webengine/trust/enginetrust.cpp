@@ -34,22 +34,23 @@ bool startNss(QString *problem)
     return false;
 }
 
-// NSS's built-in roots, loaded as the engine loads them at its own start,
-// under the same name; kept loaded for the program's life. Most of the
-// system's authorities are among them (Debian's bundle and NSS's roots both
-// come from Mozilla) and need no certificate of ours, which would cost
-// about 13 KiB each, 1.8 MiB for the whole bundle. What they hold, in DER;
-// nothing where the module is missing, and then every authority is given.
+// What NSS's built-in roots hold, in DER. The engine loads them at its own
+// start, under this name, and trusts them; most of the system's authorities
+// are among them (Debian's bundle and NSS's roots both come from Mozilla)
+// and need no certificate of ours, which would cost about 13 KiB each,
+// 1.8 MiB for the whole bundle. Loaded only to be read and unloaded again,
+// so that the engine's own loading finds them as it expects (a second load
+// of the module fails). Nothing where the module is missing: then every
+// authority is given.
 QSet<QByteArray> builtInRoots()
 {
     SECMODModule *module = SECMOD_FindModule("Root Certs");
-    if (!module) {
+    const bool ours = !module;
+    if (ours) {
         char spec[] = "name=\"Root Certs\" library=\"libnssckbi.so\"";
         module = SECMOD_LoadUserModule(spec, nullptr, PR_FALSE);
         if (!module)
             return {};
-        // A second reference, so that the one below leaves it loaded.
-        SECMOD_ReferenceModule(module);
     }
     QSet<QByteArray> held;
     for (int i = 0; module->loaded && i < module->slotCount; ++i) {
@@ -65,6 +66,8 @@ QSet<QByteArray> builtInRoots()
         if (objects)
             PK11_DestroyGenericObjects(objects);
     }
+    if (ours && module->loaded)
+        SECMOD_UnloadUserModule(module);
     SECMOD_DestroyModule(module);
     return held;
 }

@@ -64,7 +64,8 @@ Found find(const QByteArray &der)
 
 // The system's authorities given to the engine's NSS: a company's own
 // authority becomes a certificate trusted to issue servers', one that NSS's
-// built-in roots already hold is left to them and not given again.
+// built-in roots already hold is left to them (the engine loads them at its
+// start) and not given again.
 class TestEngineTrust : public QObject
 {
     Q_OBJECT
@@ -101,9 +102,12 @@ void TestEngineTrust::givesOnlyWhatTheBuiltInRootsLack()
     QVERIFY2(own.exists, "the company's authority was let go");
     QVERIFY(!own.permanent);
     QVERIFY(own.issuesServers);
-    const Found root = find(builtIn);
-    QVERIFY2(root.exists && root.permanent, "the built-in roots were not loaded");
-    QVERIFY(root.issuesServers);
+    // Not held, and the built-in roots unloaded again for the engine to load.
+    QVERIFY2(!find(builtIn).exists, "the built-in root was given, or the roots stayed loaded");
+    SECMODModule *left = SECMOD_FindModule("Root Certs");
+    if (left)
+        SECMOD_DestroyModule(left);
+    QVERIFY2(!left, "the built-in roots stayed loaded");
 }
 
 QTEST_GUILESS_MAIN(TestEngineTrust)
