@@ -735,11 +735,17 @@ def build():
 
 def start_xvfb():
     """An Xvfb on a display it picks itself (-displayfd): lock files that
-    killed servers left behind in /tmp cannot make it miss a free one."""
+    killed servers left behind in /tmp cannot make it miss a free one. It
+    does not reset when its last client leaves (-noreset), which it would
+    do between any two programs of a round. One run here lost its display
+    between two programs, with nothing kept to say why: what the server
+    says now goes to build-bench/xvfb.log."""
     read_end, write_end = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-                             "-nolisten", "tcp"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.makedirs(BUILD, exist_ok=True)
+    with open(os.path.join(BUILD, "xvfb.log"), "ab") as said:
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                                stdout=subprocess.DEVNULL, stderr=said)
     os.close(write_end)
     number = b""
     deadline = time.monotonic() + 10
