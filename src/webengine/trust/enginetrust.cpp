@@ -11,8 +11,8 @@
 #include <cert.h>
 #include <certdb.h>
 #include <nss.h>
-#include <prerror.h>
 #include <pk11pub.h>
+#include <prerror.h>
 #include <secmod.h>
 
 #include <vector>
