@@ -21,6 +21,15 @@ bool clickAt(QWebEngineView *view, QPoint position, Qt::MouseButton button)
     return true;
 }
 
+bool focusForKeys(QWidget *window, QWidget *target)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    target->setFocus();
+    return QApplication::focusWidget() == target;
+}
+
 QList<QWidget *> popupWindows()
 {
     QList<QWidget *> popups;

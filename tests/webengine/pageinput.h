@@ -17,5 +17,9 @@ constexpr int engineTimeout = 30000;
 [[nodiscard]] bool clickAt(QWebEngineView *view, QPoint position,
                            Qt::MouseButton button = Qt::LeftButton);
 
+// Keys reach the window that is active, and a dialog may have taken that:
+// activates window and gives target the focus; false when it could not.
+[[nodiscard]] bool focusForKeys(QWidget *window, QWidget *target);
+
 // The pop-up windows that are open.
 QList<QWidget *> popupWindows();

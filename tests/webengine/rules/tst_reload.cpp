@@ -26,11 +26,7 @@ QMessageBox *repostQuestion()
 bool press(PaneWindow &w, QKeyCombination key)
 {
     QWidget *target = viewOf(*w.pane)->focusProxy();
-    w.window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w.window))
-        return false;
-    target->setFocus();
-    if (QApplication::focusWidget() != target)
+    if (!focusForKeys(&w.window, target))
         return false;
     QTest::keyClick(target, key.key(), key.keyboardModifiers());
     return true;

@@ -35,12 +35,7 @@ bool press(PaneWindow &w, const QList<Press> &presses, bool outside)
         box->show();
         target = box;
     }
-    // Keys reach the window that is active; a dialog may have taken that.
-    w.window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&w.window))
-        return false;
-    target->setFocus();
-    if (QApplication::focusWidget() != target)
+    if (!focusForKeys(&w.window, target))
         return false;
     for (const Press &p : presses) {
         for (int i = 0; i < p.times; ++i)
