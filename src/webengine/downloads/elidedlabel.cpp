@@ -31,18 +31,20 @@ void ElidedLabel::setFullText(const QString &text)
 
 QSize ElidedLabel::sizeHint() const
 {
-    const QMargins margins = contentsMargins();
-    const int text = fontMetrics().horizontalAdvance(m_fullText);
-    const int width = qMin(text, widestChars * fontMetrics().averageCharWidth());
-    return {width + margins.left() + margins.right(),
-            fontMetrics().height() + margins.top() + margins.bottom()};
+    return sizeFor(widestChars);
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
+    return sizeFor(narrowestChars);
+}
+
+// The whole text, or as many average characters as given where it is longer.
+QSize ElidedLabel::sizeFor(int chars) const
+{
     const QMargins margins = contentsMargins();
     const int text = fontMetrics().horizontalAdvance(m_fullText);
-    const int width = qMin(text, narrowestChars * fontMetrics().averageCharWidth());
+    const int width = qMin(text, chars * fontMetrics().averageCharWidth());
     return {width + margins.left() + margins.right(),
             fontMetrics().height() + margins.top() + margins.bottom()};
 }

@@ -25,6 +25,7 @@ protected:
 
 private:
     void elide();
+    QSize sizeFor(int chars) const;
 
     Qt::TextElideMode m_mode;
     QString m_fullText;
