@@ -4,6 +4,7 @@
 #include "webengine/downloads/downloadname.h"
 #include "webengine/rules/browserpage.h"
 #include "webengine/rules/localfilepolicy.h"
+#include "webengine/shared/pagescript.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -12,8 +13,6 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace {
@@ -59,13 +58,7 @@ PrintPolicy::PrintPolicy(QWebEngineView *view)
             [this](const QString &, bool success) { handlePrintFinished(success); });
     connect(m_pdf, &PdfPrinting::finished, this, &PrintPolicy::handlePdfPrinted);
     m_clock.start();
-    QWebEngineScript script;
-    script.setName(QStringLiteral("quorvil-print-frame"));
-    script.setSourceCode(QString::fromLatin1(frameScript));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(true);
-    view->page()->scripts().insert(script);
+    addPageScript(view->page(), QStringLiteral("quorvil-print-frame"), frameScript, true);
     connect(static_cast<BrowserPage *>(view->page()), &BrowserPage::consoleMessage, this,
             [this](QWebEnginePage::JavaScriptConsoleMessageLevel, const QString &message) {
                 if (!message.startsWith(frameAsks))

@@ -3,6 +3,7 @@
 #include "webengine/downloads/downloadsaver.h"
 #include "webengine/printing/printpolicy.h"
 #include "webengine/rules/browserpage.h"
+#include "webengine/shared/pagescript.h"
 #include "webengine/view/viewframe.h"
 
 #include <QApplication>
@@ -10,8 +11,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWebEngineNewWindowRequest>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace {
@@ -82,13 +81,7 @@ QWidget *PopupWindow::open(QWebEngineView *opener, ViewFrame *openerFrame,
     window->setGeometry(placement(request.requestedGeometry(), openerClient,
                                   screen ? screen->availableGeometry() : QRect(), frame));
     connect(view, &QWebEngineView::titleChanged, window, &QWidget::setWindowTitle);
-    QWebEngineScript held;
-    held.setName(QStringLiteral("quorvil-held-print"));
-    held.setSourceCode(QString::fromLatin1(heldPrintScript));
-    held.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    held.setWorldId(QWebEngineScript::MainWorld);
-    held.setRunsOnSubFrames(false);
-    view->page()->scripts().insert(held);
+    addPageScript(view->page(), QStringLiteral("quorvil-held-print"), heldPrintScript, false);
     connect(view->page(), &QWebEnginePage::windowCloseRequested, window,
             [window, view] { closeOncePrinted(window, view); });
     view->findChild<DownloadSaver *>(QString(), Qt::FindDirectChildrenOnly)
