@@ -1,9 +1,13 @@
 // The least a Qt WebEngine program costs to show a page from its start: one
 // QWebEngineView at the browser's client size that loads the page before it
 // is shown. Every later click on the page loads it again (the warm figure).
+// A size WxH after the URL gives the view that size instead (the engine's
+// trace of a view the size of the browser's pane).
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QSize>
+#include <QStringList>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -55,14 +59,20 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s URL\n", argv[0]);
+        std::fprintf(stderr, "usage: %s URL [WxH]\n", argv[0]);
         return 2;
     }
     const QUrl url = QUrl::fromUserInput(QString::fromLocal8Bit(argv[1]));
 
     QWebEngineView view;
     view.setWindowTitle(QStringLiteral("bare webview"));
-    view.setFixedSize(970, 634);
+    QSize size(970, 634);
+    if (argc > 2) {
+        const QStringList wh = QString::fromLocal8Bit(argv[2]).split(u'x');
+        if (wh.size() == 2)
+            size = QSize(wh[0].toInt(), wh[1].toInt());
+    }
+    view.setFixedSize(size);
     ReloadOnClick reload(&view, url);
     app.installEventFilter(&reload);
     view.load(url);
