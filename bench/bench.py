@@ -798,7 +798,7 @@ def is_memory(figure):
 
 
 # the pages' figures that are not milliseconds: (unit, decimals)
-UNITS = {"screen fps": (" fps", 1), "cpu": (" %", 0), "cpu per frame": (" %", 2), "sharpness": ("", 2),
+UNITS = {"screen fps": (" fps", 1), "page fps": (" fps", 1), "cpu": (" %", 0), "cpu per frame": (" %", 2), "sharpness": ("", 2),
          "blank frames": ("", 2), "dropped frames": ("", 0), "frames played": ("", 0)}
 
 
@@ -1031,6 +1031,7 @@ PAGE_WORDS = {"screen fps": "frames shown a second, counted on the screen",
               "cpu per frame": "CPU per frame shown (% of one CPU)", "cpu": "CPU of the process tree",
               "first rows on screen": "exec → first rows on the screen",
               "blank frames": "share of frames shown more than a quarter blank",
+              "page fps": "frames shown a second with the page in them (at most a quarter blank)",
               "sharpness": "sharpness of the frames shown against the still page"}
 
 

@@ -211,7 +211,8 @@ def frame_figures(frames, cpu, seconds):
     """Screen fps, 95th-percentile gap between frames shown, CPU (% of one
     CPU), CPU per frame shown, and what the frames showed: the median
     sharpness against the still picture before, and the share of frames
-    more than a quarter blank (tiles not drawn yet)."""
+    more than a quarter blank (tiles not drawn yet), and the frames a
+    second that show the page."""
     moving = [t for t, _, _ in frames[1:]]
     gaps = sorted(b - a for a, b in zip(moving, moving[1:]))
     span = (moving[-1] - moving[0]) / 1e3 if len(moving) > 1 else 0
@@ -220,10 +221,14 @@ def frame_figures(frames, cpu, seconds):
     still = frames[0][1] if frames else 0
     sharp = statistics.median(s for _, s, _ in frames[1:]) if len(frames) > 1 else 0
     blank = sum(1 for _, _, b in frames[1:] if b > 0.25) / max(1, len(frames) - 1)
+    # the frames that show the page, not tiles yet to be drawn: a view that
+    # flickers between blank and drawn counts its blank frames as frames shown
+    drawn = sum(1 for _, _, b in frames[2:] if b <= 0.25)
     pct = cpu / seconds * 100
     return {"screen fps": fps, "frame gap p95": p95, "cpu": pct,
             "cpu per frame": pct / fps if fps else float("inf"),
-            "sharpness": sharp / still if still else 0.0, "blank frames": blank}
+            "sharpness": sharp / still if still else 0.0, "blank frames": blank,
+            "page fps": drawn / span if span > 0 else 0.0}
 
 
 # Where the scroll bar's thumb is at the top of the page, from the window's
