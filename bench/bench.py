@@ -671,7 +671,7 @@ def run_about(display, home_url, paths):
 
 
 PAGE_TESTS = ("dashboard", "idle spinner", "heavy table", "video VP9", "video H.264", "scrolling", "wheel",
-              "scroll-bar drag", "wheel, busy page")
+              "scroll-bar drag", "wheel, busy page", "scroll-bar drag, busy page")
 
 
 def page_programs(others):

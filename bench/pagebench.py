@@ -325,7 +325,8 @@ class PageServer:
 
 PAGE_OF = {"dashboard": "/dashboard.html", "idle spinner": "/portal.html", "heavy table": "/heavy.html",
            "video VP9": "/video-vp9.html", "video H.264": "/video-h264.html",
-           "scrolling": "/scroll.html", "wheel": "/scroll.html", "wheel, busy page": "/busy.html", "scroll-bar drag": "/scroll.html"}
+           "scrolling": "/scroll.html", "wheel": "/scroll.html", "wheel, busy page": "/busy.html", "scroll-bar drag": "/scroll.html",
+           "scroll-bar drag, busy page": "/busy.html"}
 
 
 def measure(test, kind, prog, env, srv, xframes, tree_of):
@@ -370,7 +371,7 @@ def measure(test, kind, prog, env, srv, xframes, tree_of):
     how = ()
     if test.startswith("wheel"):
         how = ("wheel", f"{size[0] // 2},{size[1] // 2}")
-    elif test == "scroll-bar drag":
+    elif test.startswith("scroll-bar drag"):
         right, top = THUMB[kind]
         how = ("drag", f"{size[0] - right},{top},{size[1] - 40}")
     elif test == "scrolling":
