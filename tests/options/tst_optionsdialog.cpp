@@ -431,7 +431,7 @@ void TestOptionsDialog::keepsBrowsingDataWhileBrowserRuns()
     QVERIFY(writeFile(page, storePage));
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     auto browser = std::make_unique<Instance>(m_dir.path(), dataHome, QStringLiteral("running"),
-                                              page, QStringLiteral("k"), 3);
+                                              QUrl::fromLocalFile(page), QStringLiteral("k"), 3);
     QCOMPARE(browser->pageKeys(), keys(QStringLiteral("k"), 3));
     const QStringList before = profileEntries();
     QVERIFY2(before.contains(QStringLiteral("quorvil.lock")), qPrintable(before.join(u',')));
@@ -457,7 +457,8 @@ void TestOptionsDialog::keepsBrowsingDataWhileBrowserRuns()
     QTest::mouseClick(child(dialog, "deleteBrowsingData"), Qt::LeftButton);
     QCOMPARE(box.calls().at(1).prompt, QStringLiteral("浏览数据已删除。"));
     QCOMPARE(profileEntries(), QStringList());
-    Instance next(m_dir.path(), dataHome, QStringLiteral("next"), page, QString(), 0);
+    Instance next(m_dir.path(), dataHome, QStringLiteral("next"), QUrl::fromLocalFile(page),
+                  QString(), 0);
     QCOMPARE(next.pageKeys(), QStringList());
     QVERIFY(next.quit());
 }

@@ -42,11 +42,11 @@ inline QStringList keys(const QString &prefix, int count)
 class Instance
 {
 public:
-    Instance(const QString &root, const QString &dataHome, const QString &name, const QString &page,
+    Instance(const QString &root, const QString &dataHome, const QString &name, const QUrl &page,
              const QString &prefix, int count)
     {
         const QString config = root + QStringLiteral("/config-") + name;
-        QUrl url = QUrl::fromLocalFile(page);
+        QUrl url = page;
         url.setQuery(QStringLiteral("prefix=%1&count=%2").arg(prefix).arg(count));
         m_ok = writeFile(config + QStringLiteral("/quorvil/browser.ini"),
                          "[General]\nHomePage=" + url.toEncoded() + '\n');

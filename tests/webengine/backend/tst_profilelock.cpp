@@ -1,3 +1,4 @@
+#include "localhttpserver.h"
 #include "profileinstances.h"
 #include "testmain.h"
 #include "writefile.h"
@@ -7,6 +8,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ class TestProfileLock : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void secondInstanceKeepsFirstOnesData();
     void lockOfDeadInstanceIsTakenOver();
     void unwritableFolderUsesMemory_data();
@@ -34,14 +37,37 @@ private slots:
 
 private:
     QTemporaryDir m_root;
-    QString m_page;
+    // The page comes from 127.0.0.1, not from a file: Qt 6.4's engine now and
+    // then leaves a file page's storage unconnected to the profile from its
+    // first access, in a program with nothing of ours too (17 of 600 runs
+    // under load, none of 1200 over HTTP), which is no fault of the lock.
+    // The server has a thread of its own, as the test waits on the instances
+    // without an event loop.
+    QThread m_serverThread;
+    LocalHttpServer *m_server = nullptr;
+    QUrl m_page;
 };
 
 void TestProfileLock::initTestCase()
 {
     QVERIFY(m_root.isValid());
-    m_page = m_root.filePath(QStringLiteral("store.html"));
-    QVERIFY(writeFile(m_page, storePage));
+    m_server = new LocalHttpServer;
+    m_server->addPage("/store.html", storePage);
+    m_server->moveToThread(&m_serverThread);
+    m_serverThread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        m_server, [this] { return m_server->start(); }, Qt::BlockingQueuedConnection, &listening);
+    QVERIFY(listening);
+    m_page = m_server->url(QStringLiteral("/store.html"));
+}
+
+void TestProfileLock::cleanupTestCase()
+{
+    if (m_server)
+        QMetaObject::invokeMethod(m_server, &QObject::deleteLater);
+    m_serverThread.quit();
+    m_serverThread.wait();
 }
 
 void TestProfileLock::secondInstanceKeepsFirstOnesData()
