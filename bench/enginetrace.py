@@ -141,14 +141,7 @@ def record(program, view_size, test, display, srv):
             size = pagebench.window_size(prog.window, run.env)
             tools = DevTools(page_target(port))
             tools.call("Tracing.start", categories=CATEGORIES, transferMode="ReportEvents")
-            how = ()
-            if test == "wheel":
-                how = ("wheel", f"{size[0] // 2},{size[1] // 2}")
-            elif test == "scroll-bar drag":
-                right, top = pagebench.THUMB[program]
-                how = ("drag", f"{size[0] - right},{top},{size[1] - 40}")
-            else:
-                srv.go()
+            how = pagebench.scroll_input(test, program, size, srv)
             frames, _ = pagebench.watch(bench.XFRAMES, prog.window, run.env, pagebench.region(size),
                                         SECONDS, *how)
             tools.send("Tracing.end")

@@ -329,6 +329,20 @@ PAGE_OF = {"dashboard": "/dashboard.html", "idle spinner": "/portal.html", "heav
            "scroll-bar drag, busy page": "/busy.html"}
 
 
+def scroll_input(test, kind, size, srv):
+    """What xframes does while it watches a scrolling test (the wheel in
+    the middle, the scroll bar's thumb dragged), or, for the page's own
+    scrolling, the server telling the page to go."""
+    if test.startswith("wheel"):
+        return ("wheel", f"{size[0] // 2},{size[1] // 2}")
+    if test.startswith("scroll-bar drag"):
+        right, top = THUMB[kind]
+        return ("drag", f"{size[0] - right},{top},{size[1] - 40}")
+    if test == "scrolling":
+        srv.go()
+    return ()
+
+
 def measure(test, kind, prog, env, srv, xframes, tree_of):
     """One test on a program whose window is up and whose page was asked
     for (srv.reset() before the launch). kind names the program's family
@@ -368,14 +382,7 @@ def measure(test, kind, prog, env, srv, xframes, tree_of):
         return {"screen fps": fig["screen fps"], "cpu": fig["cpu"],
                 "dropped frames": int(after["dropped"]) - int(before["dropped"]),
                 "frames played": int(after["total"]) - int(before["total"])}
-    how = ()
-    if test.startswith("wheel"):
-        how = ("wheel", f"{size[0] // 2},{size[1] // 2}")
-    elif test.startswith("scroll-bar drag"):
-        right, top = THUMB[kind]
-        how = ("drag", f"{size[0] - right},{top},{size[1] - 40}")
-    elif test == "scrolling":
-        srv.go()
+    how = scroll_input(test, kind, size, srv)
     cpu.start()
     frames, _ = watch(xframes, prog.window, env, rect, SECONDS, *how)
     used, took = cpu.stop()
