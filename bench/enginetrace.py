@@ -31,7 +31,9 @@ import bench  # noqa: E402
 import pagebench  # noqa: E402
 
 CATEGORIES = "benchmark,viz"
-TILES = "--default-tile-width=2048 --default-tile-height=256"
+# the engine flags the browser adds itself (webengine/shared/rasterflags)
+BROWSER_FLAGS = ("--default-tile-width=2048 --default-tile-height=256"
+                 " --disable-features=CompositorThreadedScrollbarScrolling")
 SECONDS = 3
 
 
@@ -125,10 +127,10 @@ def record(program, view_size, test, display, srv):
     if program == "ours":
         argv, click = [bench.BROWSER], bench.HOUSE
     else:
-        # the browser's own tiles (webengine/shared/rasterflags), so that the
-        # two differ only in the program around the view
+        # the browser's own engine flags, so that the two differ only in the
+        # program around the view
         os.environ["QTWEBENGINE_CHROMIUM_FLAGS"] = (os.environ.get("QTWEBENGINE_CHROMIUM_FLAGS", "")
-                                                    + " " + TILES).strip()
+                                                    + " " + BROWSER_FLAGS).strip()
         extra.update(bench.SOFTWARE)
         argv, click = [bench.BARE_WEBVIEW, url] + ([view_size] if view_size else []), None
     srv.reset()
